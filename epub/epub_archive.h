@@ -1,0 +1,78 @@
+// EpubArchive: the reader of the opened EPUB. It reads the zip central directory, finds entries
+// by exact name and delivers their uncompressed data, and holds the file against every other
+// opener from a successful Open until Close, the next Open or its destruction.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace lintwick::platform {
+class HeldFile;
+class PendingFile;
+}  // namespace lintwick::platform
+
+namespace lintwick::epub {
+
+// The fields of an entry's local header.
+struct LocalHeader {
+  std::uint16_t version_needed = 0;
+  std::uint16_t flags = 0;
+  std::uint16_t method = 0;
+  std::uint16_t time = 0;
+  std::uint16_t date = 0;
+  std::uint32_t crc32 = 0;
+  std::uint32_t compressed_size = 0;
+  std::uint32_t uncompressed_size = 0;
+  std::string name;
+  std::string extra;
+};
+
+// Raised by Read when an entry's data grows beyond the caller's limit.
+class EntryTooLarge : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class EpubArchive {
+ public:
+  EpubArchive();
+  ~EpubArchive();
+  EpubArchive(const EpubArchive&) = delete;
+  EpubArchive& operator=(const EpubArchive&) = delete;
+
+  // Yes only when the file can be opened for reading without sharing and the end-of-central-
+  // directory signature lies within its last 65,535 bytes; never for 4 bytes or fewer. The file
+  // this archive holds itself is examined through its own hold instead of being refused.
+  bool IsValid(const std::string& file_name) const;
+
+  // Closes any archive held, then opens and holds `file_name` and reads its central directory.
+  // Throws std::runtime_error with the reader's message; after a failure no archive is held.
+  void Open(const std::string& file_name);
+  void Close();
+  bool IsOpen() const;
+
+  // Whether an entry of exactly this name exists (letter case counts).
+  bool Contains(std::string_view name) const;
+
+  // The entry's whole uncompressed data, no CRC check. Throws std::runtime_error with the
+  // reader's message; EntryTooLarge when the data exceeds `limit` bytes.
+  std::string Read(std::string_view name,
+                   std::uint64_t limit = std::numeric_limits<std::uint64_t>::max()) const;
+  // The same, also giving the entry's local header.
+  std::string Read(std::string_view name, LocalHeader& header,
+                   std::uint64_t limit = std::numeric_limits<std::uint64_t>::max()) const;
+
+  // Writes the entry's uncompressed data to `out` in chunks: memory does not grow with the
+  // entry's size. Stored data is copied file to file. Same failures as Read.
+  void ReadInto(std::string_view name, platform::PendingFile& out) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace lintwick::epub

@@ -1,0 +1,31 @@
+// Path helpers as pure functions of the text, in either path style. Windows style separates
+// with "\" and also ends a drive name with ":"; POSIX style separates with "/" only.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lintwick {
+
+enum class PathStyle { kWindows, kPosix };
+
+#ifdef _WIN32
+inline constexpr PathStyle kNativePathStyle = PathStyle::kWindows;
+#else
+inline constexpr PathStyle kNativePathStyle = PathStyle::kPosix;
+#endif
+
+char Separator(PathStyle style);
+// Whether `c` ends a folder part: the separator, and ":" in Windows style.
+bool IsFolderBreak(char c, PathStyle style);
+
+// The text with a separator appended unless it already ends with one; "" gives the separator.
+std::string WithTrailingSeparator(std::string_view text, PathStyle style = kNativePathStyle);
+// The text without its last character when that is the separator.
+std::string WithoutTrailingSeparator(std::string_view text, PathStyle style = kNativePathStyle);
+// The path up to and including its last folder break; "" when it has none.
+std::string FolderPart(std::string_view path, PathStyle style = kNativePathStyle);
+// What follows the last folder break, without the text from its last "." on.
+std::string FileNameWithoutExtension(std::string_view path, PathStyle style = kNativePathStyle);
+
+}  // namespace lintwick

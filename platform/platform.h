@@ -1,0 +1,77 @@
+// The operating-system layer: everything the core needs from the system, declared once.
+// posix/ and win32/ implement it; nothing outside platform/ includes system headers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace lintwick::platform {
+
+// A failed system call: the system's error code and its text.
+class OsError : public std::runtime_error {
+ public:
+  OsError(int code, const std::string& text) : std::runtime_error(text), code_(code) {}
+  int code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+// The system's text for an error code (FormatMessageW / strerror), without a trailing line break.
+std::string SystemErrorText(int code);
+
+// Locale-aware comparison of two UTF-8 texts with letter case ignored, as the user's locale
+// sorts them (CompareStringW with NORM_IGNORECASE on Windows, an ICU collator elsewhere).
+// Negative, zero or positive.
+int CompareIgnoreCase(std::string_view a, std::string_view b);
+bool EqualIgnoreCase(std::string_view a, std::string_view b);
+
+// A file opened for reading and held against every other opener until it is released.
+class HeldFile {
+ public:
+  // Opens `path` for reading without sharing. Throws OsError when the file cannot be opened or
+  // another opener holds it.
+  static std::unique_ptr<HeldFile> Open(const std::string& path);
+  virtual ~HeldFile() = default;
+
+  virtual std::uint64_t Size() const = 0;
+  // Reads up to `length` bytes at `offset`; fewer only at the end of the file. Throws OsError.
+  virtual std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t length) const = 0;
+  // Whether `path` names this very file (same file, whatever the spelling of the path).
+  virtual bool IsSameFile(const std::string& path) const = 0;
+
+ protected:
+  HeldFile() = default;
+};
+
+// A file being written at `target`. It is made visible under its name only by Commit: when the
+// target does not exist yet it is written in place and removed again if it is abandoned; when it
+// exists, the data goes to a temporary file beside it that Commit renames over it, so an
+// abandoned write leaves the earlier file untouched. Destroying an uncommitted PendingFile
+// removes what it wrote.
+class PendingFile {
+ public:
+  // Throws OsError when the file cannot be created.
+  static std::unique_ptr<PendingFile> Create(const std::string& target);
+  virtual ~PendingFile() = default;
+
+  virtual void Write(const void* data, std::size_t length) = 0;
+  // Appends `length` bytes of `source` starting at `offset`, in the kernel where it can.
+  virtual void CopyFrom(const HeldFile& source, std::uint64_t offset, std::uint64_t length) = 0;
+  virtual void Commit() = 0;
+
+ protected:
+  PendingFile() = default;
+};
+
+bool FolderExists(const std::string& path);
+
+enum class CreateFolderResult { kCreated, kAlreadyExists, kFailed };
+// Creates one folder; its parent must exist.
+CreateFolderResult CreateFolder(const std::string& path);
+
+}  // namespace lintwick::platform

@@ -1,0 +1,204 @@
+// Files on POSIX systems. The hold on a file opened for reading is an open-file-description
+// read lock; an opener first asks whether any other description holds a lock on the file and
+// refuses it when one does, so two holders exclude each other as Windows' share mode 0 does.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace lintwick::platform {
+
+namespace {
+
+constexpr int kSharingViolation = EBUSY;
+constexpr const char* kSharingViolationText =
+    "The process cannot access the file because it is being used by another process.";
+
+[[noreturn]] void ThrowErrno(int code) { throw OsError(code, SystemErrorText(code)); }
+
+class PosixHeldFile final : public HeldFile {
+ public:
+  explicit PosixHeldFile(int fd) : fd_(fd) {}
+  ~PosixHeldFile() override { ::close(fd_); }
+  PosixHeldFile(const PosixHeldFile&) = delete;
+  PosixHeldFile& operator=(const PosixHeldFile&) = delete;
+
+  std::uint64_t Size() const override {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) ThrowErrno(errno);
+    return static_cast<std::uint64_t>(st.st_size);
+  }
+
+  std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t length) const override {
+    std::size_t done = 0;
+    auto* out = static_cast<char*>(buffer);
+    while (done < length) {
+      const ssize_t n = ::pread(fd_, out + done, length - done, static_cast<off_t>(offset + done));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        ThrowErrno(errno);
+      }
+      if (n == 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    return done;
+  }
+
+  bool IsSameFile(const std::string& path) const override {
+    struct stat mine {};
+    struct stat other {};
+    if (::fstat(fd_, &mine) != 0 || ::stat(path.c_str(), &other) != 0) return false;
+    return mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
+  }
+
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+bool LockedByAnotherOpener(int fd) {
+  struct flock probe {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  if (::fcntl(fd, F_OFD_GETLK, &probe) != 0) return false;
+  return probe.l_type != F_UNLCK;
+}
+
+bool TakeReadLock(int fd) {
+  struct flock lock {};
+  lock.l_type = F_RDLCK;
+  lock.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 || errno == EINVAL || errno == ENOLCK;
+}
+
+void WriteAll(int fd, const char* data, std::size_t length) {
+  while (length > 0) {
+    const ssize_t n = ::write(fd, data, length);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno);
+    }
+    data += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+std::string TemporaryNameBeside(const std::string& target) {
+  static std::atomic<unsigned> counter{0};
+  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  return target + ".lwtmp-" + std::to_string(::getpid()) + "-" +
+         std::to_string(static_cast<unsigned long long>(now) ^ counter.fetch_add(1));
+}
+
+class PosixPendingFile final : public PendingFile {
+ public:
+  PosixPendingFile(int fd, std::string written, std::string target)
+      : fd_(fd), written_(std::move(written)), target_(std::move(target)) {}
+  PosixPendingFile(const PosixPendingFile&) = delete;
+  PosixPendingFile& operator=(const PosixPendingFile&) = delete;
+
+  ~PosixPendingFile() override {
+    if (fd_ >= 0) ::close(fd_);
+    if (!committed_) ::unlink(written_.c_str());
+  }
+
+  void Write(const void* data, std::size_t length) override {
+    WriteAll(fd_, static_cast<const char*>(data), length);
+  }
+
+  void CopyFrom(const HeldFile& source, std::uint64_t offset, std::uint64_t length) override {
+    const auto* held = dynamic_cast<const PosixHeldFile*>(&source);
+    if (held != nullptr) {
+      auto in_offset = static_cast<off_t>(offset);
+      while (length > 0) {
+        const ssize_t n = ::copy_file_range(held->fd(), &in_offset, fd_, nullptr, length, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // not supported here, or the source ends: copy through a buffer
+        length -= static_cast<std::uint64_t>(n);
+      }
+      offset = static_cast<std::uint64_t>(in_offset);
+    }
+    std::vector<char> buffer(std::min<std::uint64_t>(length, 1 << 20));
+    while (length > 0) {
+      const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(length, buffer.size()));
+      const std::size_t got = source.ReadAt(offset, buffer.data(), want);
+      if (got == 0) throw OsError(EIO, "Stream read error");
+      Write(buffer.data(), got);
+      offset += got;
+      length -= got;
+    }
+  }
+
+  void Commit() override {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) ThrowErrno(errno);
+    if (written_ != target_ && ::rename(written_.c_str(), target_.c_str()) != 0) {
+      ThrowErrno(errno);
+    }
+    committed_ = true;
+  }
+
+ private:
+  int fd_;
+  std::string written_;
+  std::string target_;
+  bool committed_ = false;
+};
+
+}  // namespace
+
+std::string SystemErrorText(int code) {
+  if (code == kSharingViolation) return kSharingViolationText;
+  return std::strerror(code);
+}
+
+std::unique_ptr<HeldFile> HeldFile::Open(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ThrowErrno(errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int code = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    ThrowErrno(code);
+  }
+  if (LockedByAnotherOpener(fd) || !TakeReadLock(fd)) {
+    ::close(fd);
+    throw OsError(kSharingViolation, kSharingViolationText);
+  }
+  return std::make_unique<PosixHeldFile>(fd);
+}
+
+std::unique_ptr<PendingFile> PendingFile::Create(const std::string& target) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+  int fd = ::open(target.c_str(), kFlags, 0666);
+  if (fd >= 0) return std::make_unique<PosixPendingFile>(fd, target, target);
+  if (errno != EEXIST) ThrowErrno(errno);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string temporary = TemporaryNameBeside(target);
+    fd = ::open(temporary.c_str(), kFlags, 0666);
+    if (fd >= 0) return std::make_unique<PosixPendingFile>(fd, std::move(temporary), target);
+    if (errno != EEXIST) ThrowErrno(errno);
+  }
+  ThrowErrno(EEXIST);
+}
+
+bool FolderExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+CreateFolderResult CreateFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) == 0) return CreateFolderResult::kCreated;
+  return errno == EEXIST ? CreateFolderResult::kAlreadyExists : CreateFolderResult::kFailed;
+}
+
+}  // namespace lintwick::platform

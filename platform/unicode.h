@@ -1,0 +1,19 @@
+// Conversions between the UTF-8 text the core keeps and the encodings its formats use.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lintwick {
+
+// Malformed UTF-8 sequences become U+FFFD, one per byte that cannot start or continue one.
+std::u16string Utf8ToUtf16(std::string_view text);
+// Unpaired surrogates become U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view text);
+// Appends the UTF-8 form of a code point (U+FFFD for surrogates and values beyond U+10FFFF).
+void AppendUtf8(std::string& out, char32_t code_point);
+// Code page 437, the zip format's default name encoding.
+std::string Cp437ToUtf8(std::string_view bytes);
+bool IsAscii(std::string_view text);
+
+}  // namespace lintwick

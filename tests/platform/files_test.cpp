@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/platform.h"
+#include "tests/support/temp_folder.h"
+
+namespace lintwick::platform {
+namespace {
+
+using test::TempFolder;
+using test::ReadFile;
+using test::WriteFile;
+
+TEST(HeldFile, ExcludesEveryOtherOpenerUntilReleased) {
+  TempFolder folder;
+  const std::string path = folder.Path("book.epub");
+  WriteFile(path, "0123456789");
+  auto held = HeldFile::Open(path);
+  EXPECT_EQ(held->Size(), 10u);
+  char buffer[4];
+  EXPECT_EQ(held->ReadAt(8, buffer, 4), 2u);
+  EXPECT_TRUE(held->IsSameFile(path));
+  EXPECT_TRUE(held->IsSameFile(folder.Path("./book.epub")));
+  EXPECT_THROW(HeldFile::Open(path), OsError);
+  held.reset();
+  EXPECT_NO_THROW(HeldFile::Open(path));
+}
+
+TEST(HeldFile, MissingFileAndFolderAreRefused) {
+  TempFolder folder;
+  EXPECT_THROW(HeldFile::Open(folder.Path("missing")), OsError);
+  EXPECT_THROW(HeldFile::Open(folder.path().string()), OsError);
+}
+
+TEST(PendingFile, NewFileAppearsOnlyWhenCommitted) {
+  TempFolder folder;
+  const std::string target = folder.Path("new.txt");
+  {
+    auto file = PendingFile::Create(target);
+    file->Write("abc", 3);
+  }
+  EXPECT_FALSE(std::filesystem::exists(target));
+  auto file = PendingFile::Create(target);
+  file->Write("abc", 3);
+  file->Commit();
+  EXPECT_EQ(ReadFile(target), "abc");
+  EXPECT_EQ(folder.FileCount(), 1u);
+}
+
+TEST(PendingFile, ExistingFileIsUntouchedUntilCommit) {
+  TempFolder folder;
+  const std::string target = folder.Path("old.txt");
+  WriteFile(target, "earlier");
+  {
+    auto file = PendingFile::Create(target);
+    file->Write("later", 5);
+  }
+  EXPECT_EQ(ReadFile(target), "earlier");
+  EXPECT_EQ(folder.FileCount(), 1u);  // no temporary left behind
+  auto file = PendingFile::Create(target);
+  file->Write("later", 5);
+  file->Commit();
+  EXPECT_EQ(ReadFile(target), "later");
+  EXPECT_EQ(folder.FileCount(), 1u);
+}
+
+TEST(PendingFile, CopiesRangesOfAHeldFile) {
+  TempFolder folder;
+  const std::string source_path = folder.Path("source.bin");
+  std::string data(3 << 20, '\0');
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7);
+  WriteFile(source_path, data);
+  auto source = HeldFile::Open(source_path);
+  auto file = PendingFile::Create(folder.Path("copy.bin"));
+  file->CopyFrom(*source, 5, data.size() - 10);
+  file->Commit();
+  EXPECT_EQ(ReadFile(folder.Path("copy.bin")), data.substr(5, data.size() - 10));
+}
+
+TEST(PendingFile, FolderInTheWayFailsAtCommitAndLeavesNothing) {
+  TempFolder folder;
+  const std::string target = folder.Path("dir");
+  std::filesystem::create_directory(target);
+  std::unique_ptr<PendingFile> file;
+  try {
+    file = PendingFile::Create(target);
+    file->Write("x", 1);
+    file->Commit();
+    FAIL() << "a folder was replaced by a file";
+  } catch (const OsError&) {
+  }
+  file.reset();
+  EXPECT_TRUE(std::filesystem::is_directory(target));
+  EXPECT_EQ(folder.FileCount(), 1u);
+}
+
+TEST(Folders, CreateReportsWhatHappened) {
+  TempFolder folder;
+  const std::string path = folder.Path("a");
+  EXPECT_FALSE(FolderExists(path));
+  EXPECT_EQ(CreateFolder(path), CreateFolderResult::kCreated);
+  EXPECT_TRUE(FolderExists(path));
+  EXPECT_EQ(CreateFolder(path), CreateFolderResult::kAlreadyExists);
+  EXPECT_EQ(CreateFolder(folder.Path("missing/b")), CreateFolderResult::kFailed);
+}
+
+TEST(LocaleCompare, IgnoresCaseButNotAccents) {
+  EXPECT_TRUE(EqualIgnoreCase("DC:Title", "dc:title"));
+  EXPECT_TRUE(EqualIgnoreCase("\xC3\x89T\xC3\x89", "\xC3\xA9t\xC3\xA9"));
+  EXPECT_FALSE(EqualIgnoreCase("\xC3\xA9t\xC3\xA9", "ete"));
+  EXPECT_FALSE(EqualIgnoreCase("title", "titles"));
+  EXPECT_LT(CompareIgnoreCase("apple", "Banana"), 0);
+  EXPECT_EQ(CompareIgnoreCase("ROOTFILE", "rootfile"), 0);
+}
+
+}  // namespace
+}  // namespace lintwick::platform

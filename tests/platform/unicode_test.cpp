@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "platform/unicode.h"
+
+namespace lintwick {
+namespace {
+
+TEST(Unicode, RoundTripsEveryPlane) {
+  const std::string text = "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80";
+  const std::u16string wide = Utf8ToUtf16(text);
+  EXPECT_EQ(wide, u"a\u00E9\u4E2D\U0001F600");
+  EXPECT_EQ(Utf16ToUtf8(wide), text);
+}
+
+TEST(Unicode, MalformedInputBecomesReplacementCharacters) {
+  struct Case {
+    std::string input;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {"\xFF", u"\uFFFD"},
+      {"\xC3", u"\uFFFD"},                 // cut short
+      {"\xC0\x80", u"\uFFFD\uFFFD"},       // overlong
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
+      {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
+      {"a\x80" "b", u"a\uFFFDb"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf8ToUtf16(c.input), c.expected);
+  EXPECT_EQ(Utf16ToUtf8(u"\xD800x"), "\xEF\xBF\xBDx");
+}
+
+TEST(Unicode, Cp437) {
+  EXPECT_EQ(Cp437ToUtf8("caf\x82 \x9B\xFF"), "caf\xC3\xA9 \xC2\xA2\xC2\xA0");
+}
+
+}  // namespace
+}  // namespace lintwick

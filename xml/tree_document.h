@@ -1,0 +1,86 @@
+// The tree document: an XML document kept as it was read, so that saving it gives back the
+// bytes it was read from (line ends aside), and new elements written without indentation.
+// Lookups compare names as written, prefix included; no namespace is resolved and no DTD entity
+// is ever expanded. All text in and out is UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lintwick::xml {
+
+class Element;
+
+struct Attribute {
+  std::string name;
+  std::string raw_value;  // as written between the quotes, references not decoded
+  char quote = '"';
+};
+
+class Element {
+ public:
+  const std::string& Name() const;
+  // The enclosing element; nullptr for a top-level element.
+  Element* Parent() const;
+  const std::vector<Attribute>& Attributes() const;
+
+  // Implementation details (child nodes, text runs) are private to xml/.
+  struct Impl;
+  Impl& impl() const;
+
+ private:
+  friend class TreeDocument;
+  Element() = default;
+};
+
+class TreeDocument {
+ public:
+  // A document holding a single empty root element named "root".
+  TreeDocument();
+  ~TreeDocument();
+  TreeDocument(TreeDocument&&) noexcept;
+  TreeDocument& operator=(TreeDocument&&) noexcept;
+
+  // A declaration version="1.0" encoding="utf-8" and an empty root element; saved as UTF-8.
+  static TreeDocument NewDocument(std::string_view root_name);
+
+  // Replaces the whole content by the parse of `bytes` (UTF-8 or UTF-16, with or without BOM).
+  // Never fails: a malformed document keeps the elements that could be built.
+  void Parse(std::string_view bytes);
+  void LoadDocument(std::string_view bytes) { Parse(bytes); }
+
+  // The first top-level element; nullptr when there is none.
+  Element* RootElement() const;
+
+  // The document's bytes, in the encoding it was read in; line breaks as CR LF.
+  std::string SaveDocument() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The first direct child element whose name equals `name` without regard to case (locale rules).
+Element* ChildByName(const Element& node, std::string_view name);
+// The first element below `node` in document order (depth-first, pre-order when `deep`, else
+// direct children only) whose name equals `element_name` without regard to case, which has an
+// attribute named exactly `attribute_name` whose value equals `value` without regard to case.
+Element* FindByAttribute(const Element& node, std::string_view element_name,
+                         std::string_view attribute_name, std::string_view value, bool deep);
+// The decoded value of the first attribute whose name equals `name` without regard to case; "".
+std::string AttributeValue(const Element& element, std::string_view name);
+// The element's own text: first non-blank character-data run (or first CDATA section when it
+// comes first), trimmed of codes 0..32, line breaks as CR LF, the five entities and numeric
+// references decoded.
+std::string ElementText(const Element& element);
+std::string ChildText(const Element& node, std::string_view name, std::string_view default_text);
+std::vector<Element*> ChildElements(const Element& element);
+
+Element& AppendChild(Element& element, std::string_view name);
+// Integers and booleans are given as their text ("-12", "true", "false").
+void SetChildText(Element& element, std::string_view name, std::string_view value);
+
+}  // namespace lintwick::xml
