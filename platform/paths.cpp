@@ -1,5 +1,7 @@
 #include "platform/paths.h"
 
+#include <vector>
+
 namespace lintwick {
 
 char Separator(PathStyle style) { return style == PathStyle::kWindows ? '\\' : '/'; }
@@ -39,6 +41,85 @@ std::string FileNameWithoutExtension(std::string_view path, PathStyle style) {
   const std::size_t dot = name.rfind('.');
   if (dot != std::string_view::npos) name = name.substr(0, dot);
   return std::string(name);
+}
+
+}  // namespace lintwick
+
+namespace lintwick {
+
+namespace {
+
+bool IsSeparator(char c, PathStyle style) {
+  return c == '/' || (style == PathStyle::kWindows && c == '\\');
+}
+
+// The part of the path that ".." never climbs above: a drive ("C:"), a UNC share
+// ("\\server\share") or nothing; `rooted` tells whether a separator follows it.
+std::size_t RootLength(std::string_view path, PathStyle style, bool& rooted) {
+  std::size_t length = 0;
+  if (style == PathStyle::kWindows) {
+    if (path.size() >= 2 && path[1] == ':') {
+      length = 2;
+    } else if (path.size() >= 2 && IsSeparator(path[0], style) && IsSeparator(path[1], style)) {
+      // \\server\share
+      std::size_t i = 2;
+      for (int part = 0; part < 2; ++part) {
+        while (i < path.size() && !IsSeparator(path[i], style)) ++i;
+        if (part == 0 && i < path.size()) ++i;
+      }
+      length = i;
+    }
+  }
+  rooted = length < path.size() && IsSeparator(path[length], style);
+  if (length >= 2 && IsSeparator(path[0], style)) rooted = true;
+  return length;
+}
+
+}  // namespace
+
+std::string NormalizedPath(std::string_view path, PathStyle style) {
+  bool rooted = false;
+  const std::size_t root_length = RootLength(path, style, rooted);
+  std::string root(path.substr(0, root_length));
+  if (style == PathStyle::kWindows) {
+    for (char& c : root) {
+      if (c == '/') c = '\\';
+    }
+  }
+  std::vector<std::string_view> segments;
+  std::size_t i = root_length;
+  while (i < path.size()) {
+    while (i < path.size() && IsSeparator(path[i], style)) ++i;
+    std::size_t end = i;
+    while (end < path.size() && !IsSeparator(path[end], style)) ++end;
+    const std::string_view segment = path.substr(i, end - i);
+    if (segment == "..") {
+      if (!segments.empty() && segments.back() != "..") {
+        segments.pop_back();
+      } else if (!rooted) {
+        segments.push_back(segment);
+      }
+    } else if (!segment.empty() && segment != ".") {
+      segments.push_back(segment);
+    }
+    i = end;
+  }
+  std::string result = root;
+  if (rooted && (root.empty() || !IsSeparator(root.back(), style))) result += Separator(style);
+  for (std::size_t k = 0; k < segments.size(); ++k) {
+    if (k > 0) result += Separator(style);
+    result += segments[k];
+  }
+  return result;
+}
+
+bool IsBelow(std::string_view path, std::string_view folder, PathStyle style) {
+  const std::string normal_path = NormalizedPath(path, style);
+  std::string normal_folder = NormalizedPath(folder, style);
+  if (normal_folder.empty() || normal_folder.back() != Separator(style)) {
+    normal_folder += Separator(style);
+  }
+  return normal_path.size() > normal_folder.size() && normal_path.starts_with(normal_folder);
 }
 
 }  // namespace lintwick

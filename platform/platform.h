@@ -73,5 +73,9 @@ bool FolderExists(const std::string& path);
 enum class CreateFolderResult { kCreated, kAlreadyExists, kFailed };
 // Creates one folder; its parent must exist.
 CreateFolderResult CreateFolder(const std::string& path);
+// Removes a folder when it is empty; leaves it otherwise.
+void RemoveEmptyFolder(const std::string& path);
+
+bool StandardErrorIsTerminal();
 
 }  // namespace lintwick::platform

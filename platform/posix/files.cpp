@@ -201,4 +201,8 @@ CreateFolderResult CreateFolder(const std::string& path) {
   return errno == EEXIST ? CreateFolderResult::kAlreadyExists : CreateFolderResult::kFailed;
 }
 
+void RemoveEmptyFolder(const std::string& path) { ::rmdir(path.c_str()); }
+
+bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
 }  // namespace lintwick::platform

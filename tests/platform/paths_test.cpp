@@ -66,3 +66,71 @@ TEST(PosixPathHelpers, SlashSeparatesAndColonIsPlain) {
 
 }  // namespace
 }  // namespace lintwick
+
+namespace lintwick {
+namespace {
+
+struct NormalCase {
+  const char* input;
+  const char* expected;
+};
+
+TEST(NormalizedPath, WindowsStyle) {
+  const NormalCase cases[] = {
+      {"C:\\Books\\AliceSource\\Text\\ch01.xhtml", "C:\\Books\\AliceSource\\Text\\ch01.xhtml"},
+      {"C:\\Books\\\\a\\.\\b\\..\\c", "C:\\Books\\a\\c"},
+      {"C:\\..\\..\\x", "C:\\x"},
+      {"C:/Books/a", "C:\\Books\\a"},
+      {"\\\\srv\\share\\a\\..\\..\\b", "\\\\srv\\share\\b"},
+      {"a\\..\\..\\b", "..\\b"},
+      {"C:\\Books\\", "C:\\Books"},
+      {"C:\\", "C:\\"},
+      {"\\", "\\"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NormalizedPath(c.input, PathStyle::kWindows), c.expected) << c.input;
+  }
+}
+
+TEST(NormalizedPath, PosixStyle) {
+  const NormalCase cases[] = {
+      {"/books//a/./b/../c", "/books/a/c"}, {"/../x", "/x"},        {"a/../../b", "../b"},
+      {"/books/", "/books"},                {"/", "/"},             {"a\\..\\b", "a\\..\\b"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NormalizedPath(c.input, PathStyle::kPosix), c.expected) << c.input;
+  }
+}
+
+struct BelowCase {
+  const char* path;
+  const char* folder;
+  bool below;
+};
+
+TEST(IsBelow, CatchesEveryWayOutOfTheSourceFolder) {
+  const BelowCase windows[] = {
+      {"C:\\Books\\AliceSource\\Text\\ch01.xhtml", "C:\\Books\\AliceSource\\", true},
+      {"C:\\Books\\AliceSource\\..\\..\\outside.txt", "C:\\Books\\AliceSource\\", false},
+      {"C:\\Books\\AliceSource\\..\\AliceSourceX\\a", "C:\\Books\\AliceSource\\", false},
+      {"C:\\Books\\AliceSource\\a/../../b", "C:\\Books\\AliceSource\\", false},
+      {"C:\\Books\\AliceSource\\", "C:\\Books\\AliceSource\\", false},
+      {"C:\\Books\\AliceSource\\.\\a", "C:\\Books\\AliceSource", true},
+  };
+  for (const auto& c : windows) {
+    EXPECT_EQ(IsBelow(c.path, c.folder, PathStyle::kWindows), c.below) << c.path;
+  }
+  const BelowCase posix[] = {
+      {"/src/a/b", "/src/", true},
+      {"/src/../etc/passwd", "/src", false},
+      {"/src//etc/passwd", "/src", true},
+      {"/src/a/../../src2/x", "/src", false},
+      {"src/a", "src", true},
+  };
+  for (const auto& c : posix) {
+    EXPECT_EQ(IsBelow(c.path, c.folder, PathStyle::kPosix), c.below) << c.path;
+  }
+}
+
+}  // namespace
+}  // namespace lintwick
