@@ -1,0 +1,212 @@
+#include "epub/epub_archive.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "epub/archive_messages.h"
+#include "epub/central_directory.h"
+#include "epub/raw_inflater.h"
+#include "epub/zip_records.h"
+#include "platform/platform.h"
+#include "platform/unicode.h"
+
+namespace lintwick::epub {
+
+namespace {
+
+using namespace zip;
+
+// Entry data is read from the file in pieces of this size at most.
+constexpr std::size_t kInputChunkSize = 256 * 1024;
+// Read along with a local header beyond its name, so that one read usually brings the header,
+// its extra field and, for a small entry, all of its data.
+constexpr std::size_t kExtraFieldAllowance = 256;
+
+[[noreturn]] void Fail(const char* message) {
+  throw std::runtime_error(message);
+}
+
+std::string AbsolutePath(const std::string& file_name) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(file_name, error);
+  return error ? file_name : absolute.string();
+}
+
+void FillLocalHeader(std::string_view bytes, LocalHeader& header) {
+  const char* fixed = bytes.data();
+  header.version_needed = LoadU16(fixed + 4);
+  header.flags = LoadU16(fixed + 6);
+  header.method = LoadU16(fixed + 8);
+  header.time = LoadU16(fixed + 10);
+  header.date = LoadU16(fixed + 12);
+  header.crc32 = LoadU32(fixed + 14);
+  header.compressed_size = LoadU32(fixed + 18);
+  header.uncompressed_size = LoadU32(fixed + 22);
+  const std::uint16_t name_length = LoadU16(fixed + 26);
+  const std::uint16_t extra_length = LoadU16(fixed + 28);
+  const std::string_view name = bytes.substr(kLocalHeaderSize, name_length);
+  header.name = (header.flags & kFlagUtf8Name) ? std::string(name) : Cp437ToUtf8(name);
+  header.extra = std::string(bytes.substr(kLocalHeaderSize + name_length, extra_length));
+}
+
+// An entry whose local header has been read, with the first part of its data when that came
+// with the header.
+struct EntryStart {
+  const CentralEntry* entry;
+  std::uint64_t data_offset;
+  std::string_view first_data;
+
+  std::uint64_t rest_offset() const { return data_offset + first_data.size(); }
+  std::uint64_t rest_length() const { return entry->compressed_size - first_data.size(); }
+};
+
+}  // namespace
+
+struct EpubArchive::Impl {
+  std::unique_ptr<platform::HeldFile> file;
+  CentralDirectory directory;
+  // Kept from entry to entry, so that reading many small entries sets nothing up again.
+  RawInflater inflater;
+  std::unique_ptr<char[]> input;
+
+  // Exactly `length` bytes (at most kInputChunkSize) of the file at `offset`; valid until the
+  // next call.
+  std::string_view ReadInput(std::uint64_t offset, std::size_t length) {
+    if (!input) input = std::make_unique_for_overwrite<char[]>(kInputChunkSize);
+    if (file->ReadAt(offset, input.get(), length) != length) Fail(messages::kStreamReadError);
+    return {input.get(), length};
+  }
+
+  EntryStart BeginEntry(std::string_view name, LocalHeader* header) {
+    if (!file) Fail(messages::kNotOpenForReading);
+    const CentralEntry* entry = directory.Find(name);
+    if (entry == nullptr) Fail(messages::kEntryNotFound);
+    // Open made sure that the room holds a local header with the entry's name and its data.
+    const std::uint64_t offset = entry->local_header_offset;
+    const std::uint64_t room = entry->room_end - offset;
+    const auto read_length = [&](std::uint64_t header_length) {
+      return static_cast<std::size_t>(
+          std::min<std::uint64_t>({room, header_length + entry->compressed_size, kInputChunkSize}));
+    };
+    std::string_view bytes = ReadInput(
+        offset, read_length(kLocalHeaderSize + entry->stored_name_length + kExtraFieldAllowance));
+    if (LoadU32(bytes.data()) != kLocalHeaderSignature) Fail(messages::kInvalidLocalHeader);
+    const std::size_t header_length =
+        kLocalHeaderSize + LoadU16(bytes.data() + 26) + LoadU16(bytes.data() + 28);
+    if (header_length > room || room - header_length < entry->compressed_size) {
+      Fail(messages::kErrorReadingZip);
+    }
+    if (bytes.size() < header_length) bytes = ReadInput(offset, read_length(header_length));
+    if (header != nullptr) FillLocalHeader(bytes, *header);
+    if (entry->method != kMethodStored && entry->method != kMethodDeflated) {
+      Fail(messages::kUnsupportedMethod);
+    }
+    bytes.remove_prefix(header_length);
+    const auto first_length =
+        static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), entry->compressed_size));
+    return {entry, offset + header_length, bytes.substr(0, first_length)};
+  }
+
+  // Hands the entry's uncompressed data to `sink` in pieces. Nothing is sized from the sizes
+  // the archive declares: pieces are as large as the data that actually arrives.
+  void Deliver(const EntryStart& start, const RawInflater::Sink& sink) {
+    std::uint64_t next_offset = start.rest_offset();
+    std::uint64_t remaining = start.rest_length();
+    const auto next_piece = [&] {
+      const std::string_view piece =
+          ReadInput(next_offset,
+                    static_cast<std::size_t>(std::min<std::uint64_t>(remaining, kInputChunkSize)));
+      next_offset += piece.size();
+      remaining -= piece.size();
+      return piece;
+    };
+    if (start.entry->method == kMethodStored) {
+      sink(start.first_data);
+      while (remaining > 0) sink(next_piece());
+      return;
+    }
+    inflater.Reset();
+    bool ended = inflater.Feed(start.first_data, sink);
+    while (!ended) {
+      if (remaining == 0) Fail(messages::kErrorReadingZip);  // the stream needs more than it has
+      ended = inflater.Feed(next_piece(), sink);
+    }
+  }
+};
+
+EpubArchive::EpubArchive() : impl_(std::make_unique<Impl>()) {}
+EpubArchive::~EpubArchive() = default;
+
+bool EpubArchive::IsValid(const std::string& file_name) const {
+  try {
+    if (impl_->file && impl_->file->IsSameFile(file_name)) {
+      return FindEndRecordSignature(*impl_->file).has_value();
+    }
+    const std::unique_ptr<platform::HeldFile> file = platform::HeldFile::Open(file_name);
+    return FindEndRecordSignature(*file).has_value();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void EpubArchive::Open(const std::string& file_name) {
+  Close();
+  std::unique_ptr<platform::HeldFile> file;
+  try {
+    file = platform::HeldFile::Open(file_name);
+  } catch (const platform::OsError& error) {
+    throw std::runtime_error(messages::CannotOpenFile(AbsolutePath(file_name), error.what()));
+  }
+  if (file->Size() == 0) Fail(messages::kStreamReadError);
+  impl_->directory = CentralDirectory::Read(*file);
+  impl_->file = std::move(file);
+}
+
+void EpubArchive::Close() {
+  impl_->file.reset();
+  impl_->directory = CentralDirectory();
+}
+
+bool EpubArchive::IsOpen() const {
+  return impl_->file != nullptr;
+}
+
+bool EpubArchive::Contains(std::string_view name) const {
+  return impl_->directory.Find(name) != nullptr;
+}
+
+std::string EpubArchive::Read(std::string_view name, std::uint64_t limit) const {
+  LocalHeader unused;
+  return Read(name, unused, limit);
+}
+
+std::string EpubArchive::Read(std::string_view name, LocalHeader& header,
+                              std::uint64_t limit) const {
+  const EntryStart start = impl_->BeginEntry(name, &header);
+  std::string data;
+  impl_->Deliver(start, [&](std::string_view piece) {
+    if (piece.size() > limit - data.size()) throw EntryTooLarge(messages::EntryTooLarge(name));
+    // Grows with the data that arrives, never beyond the limit.
+    const std::size_t needed = data.size() + piece.size();
+    if (needed > data.capacity()) {
+      data.reserve(static_cast<std::size_t>(
+          std::min<std::uint64_t>(limit, std::max(needed, 2 * data.capacity()))));
+    }
+    data.append(piece);
+  });
+  return data;
+}
+
+void EpubArchive::ReadInto(std::string_view name, platform::PendingFile& out) const {
+  const EntryStart start = impl_->BeginEntry(name, nullptr);
+  const auto write = [&](std::string_view piece) { out.Write(piece.data(), piece.size()); };
+  if (start.entry->method == kMethodStored) {
+    write(start.first_data);
+    if (start.rest_length() > 0)
+      out.CopyFrom(*impl_->file, start.rest_offset(), start.rest_length());
+    return;
+  }
+  impl_->Deliver(start, write);
+}
+
+}  // namespace lintwick::epub

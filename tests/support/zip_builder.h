@@ -1,0 +1,277 @@
+// Builds zip archives in memory for tests. Add() fills an entry's local and central headers
+// consistently; every field stays public, so a malformed archive is one assignment away, and
+// Bytes() lays out whatever the records then say. Offsets, counts and directory size that are
+// left unset are computed from the layout.
+#pragma once
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lintwick::test::zip {
+
+inline constexpr std::uint32_t kLocalSignature = 0x04034b50;
+inline constexpr std::uint32_t kCentralSignature = 0x02014b50;
+inline constexpr std::uint32_t kEndSignature = 0x06054b50;
+inline constexpr std::uint32_t kDescriptorSignature = 0x08074b50;
+inline constexpr std::uint16_t kStored = 0;
+inline constexpr std::uint16_t kDeflated = 8;
+inline constexpr std::uint16_t kFlagDataDescriptor = 1 << 3;
+inline constexpr std::uint16_t kFlagUtf8 = 1 << 11;
+
+inline void PutU16(std::string& out, std::uint64_t value) {
+  out += static_cast<char>(value & 0xff);
+  out += static_cast<char>((value >> 8) & 0xff);
+}
+inline void PutU32(std::string& out, std::uint64_t value) {
+  PutU16(out, value & 0xffff);
+  PutU16(out, (value >> 16) & 0xffff);
+}
+inline void PutU64(std::string& out, std::uint64_t value) {
+  PutU32(out, value & 0xffffffff);
+  PutU32(out, value >> 32);
+}
+
+// Raw deflate (no zlib header or trailer), as zip stores it.
+inline std::string RawDeflate(std::string_view data, int level = Z_DEFAULT_COMPRESSION) {
+  z_stream stream{};
+  if (deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("deflateInit2 failed");
+  }
+  std::string out(deflateBound(&stream, data.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int result = deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (result != Z_STREAM_END) throw std::runtime_error("deflate failed");
+  return out;
+}
+
+inline std::uint32_t Crc32(std::string_view data) {
+  return static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+}
+
+// A zip64 extra field block holding `values` (uncompressed size, compressed size, offset: those
+// of them whose 32-bit field is 0xffffffff).
+inline std::string Zip64Extra(std::initializer_list<std::uint64_t> values) {
+  std::string extra;
+  PutU16(extra, 0x0001);
+  PutU16(extra, values.size() * 8);
+  for (const std::uint64_t value : values) PutU64(extra, value);
+  return extra;
+}
+
+struct LocalHeader {
+  std::uint32_t signature = kLocalSignature;
+  std::uint16_t version_needed = 20;
+  std::uint16_t flags = 0;
+  std::uint16_t method = kStored;
+  std::uint16_t time = 0x6000;  // 12:00:00
+  std::uint16_t date = 0x5a21;  // 2025-01-01
+  std::uint32_t crc32 = 0;
+  std::uint32_t compressed_size = 0;
+  std::uint32_t uncompressed_size = 0;
+  std::string name;
+  std::string extra;
+};
+
+struct CentralHeader {
+  std::uint32_t signature = kCentralSignature;
+  std::uint16_t version_made_by = 20;
+  std::uint16_t version_needed = 20;
+  std::uint16_t flags = 0;
+  std::uint16_t method = kStored;
+  std::uint16_t time = 0x6000;
+  std::uint16_t date = 0x5a21;
+  std::uint32_t crc32 = 0;
+  std::uint32_t compressed_size = 0;
+  std::uint32_t uncompressed_size = 0;
+  std::string name;
+  std::string extra;
+  std::string comment;
+  std::uint16_t disk_start = 0;
+  std::uint16_t internal_attributes = 0;
+  std::uint32_t external_attributes = 0;
+  std::optional<std::uint32_t> local_offset;  // unset: where this entry's local header lies
+};
+
+struct Entry {
+  LocalHeader local;
+  std::string data;        // written after the local header: already compressed when deflated
+  std::string descriptor;  // written after the data
+  CentralHeader central;
+  // Written in zip64 form: the central sizes and offset as 0xffffffff, their values in a zip64
+  // extra block put before the central extra field.
+  bool zip64 = false;
+
+  // Sets general-purpose flag bit 11 (name in UTF-8) in both headers.
+  Entry& Utf8() {
+    local.flags |= kFlagUtf8;
+    central.flags |= kFlagUtf8;
+    return *this;
+  }
+  // Moves CRC and sizes from the local header into a data descriptor after the data, as a
+  // writer does that cannot seek back.
+  Entry& WithDataDescriptor() {
+    local.flags |= kFlagDataDescriptor;
+    central.flags |= kFlagDataDescriptor;
+    descriptor.clear();
+    PutU32(descriptor, kDescriptorSignature);
+    PutU32(descriptor, local.crc32);
+    PutU32(descriptor, local.compressed_size);
+    PutU32(descriptor, local.uncompressed_size);
+    local.crc32 = local.compressed_size = local.uncompressed_size = 0;
+    return *this;
+  }
+  Entry& Zip64() {
+    zip64 = true;
+    return *this;
+  }
+};
+
+struct EndRecord {
+  std::uint32_t signature = kEndSignature;
+  std::uint16_t disk = 0;
+  std::uint16_t directory_disk = 0;
+  std::optional<std::uint16_t> entries_on_disk;
+  std::optional<std::uint16_t> entries;
+  std::optional<std::uint32_t> directory_size;
+  std::optional<std::uint32_t> directory_offset;
+  std::string comment;
+  // Writes a zip64 end record and its locator before the end record, whose counts, size and
+  // offset then read 0xffff and 0xffffffff unless set above.
+  bool zip64 = false;
+};
+
+class ZipBuilder {
+ public:
+  // `content` is the entry's uncompressed data. Method 0 stores it, 8 deflates it, any other
+  // method writes it as it is.
+  Entry& Add(std::string name, std::string content, std::uint16_t method = kStored) {
+    Entry entry;
+    entry.data = method == kDeflated ? RawDeflate(content) : content;
+    for (auto* header : {&entry.local.method, &entry.central.method}) *header = method;
+    entry.local.name = entry.central.name = std::move(name);
+    entry.local.crc32 = entry.central.crc32 = Crc32(content);
+    entry.local.compressed_size = entry.central.compressed_size =
+        static_cast<std::uint32_t>(entry.data.size());
+    entry.local.uncompressed_size = entry.central.uncompressed_size =
+        static_cast<std::uint32_t>(content.size());
+    entries_.push_back(std::move(entry));
+    return entries_.back();
+  }
+
+  Entry& entry(std::size_t index) { return entries_.at(index); }
+  EndRecord& end() { return end_; }
+
+  std::string Bytes() const {
+    std::string out;
+    std::vector<std::uint64_t> local_offsets;
+    for (const Entry& entry : entries_) {
+      local_offsets.push_back(out.size());
+      PutLocal(out, entry.local);
+      out += entry.data;
+      out += entry.descriptor;
+    }
+    const std::uint64_t directory_offset = out.size();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      PutCentral(out, entries_[i], local_offsets[i]);
+    }
+    const std::uint64_t directory_size = out.size() - directory_offset;
+    const std::uint64_t count = entries_.size();
+    const bool zip64 = end_.zip64;
+    if (zip64) PutZip64End(out, count, directory_size, directory_offset);
+    PutU32(out, end_.signature);
+    PutU16(out, end_.disk);
+    PutU16(out, end_.directory_disk);
+    PutU16(out, end_.entries_on_disk.value_or(zip64 ? 0xffff : count));
+    PutU16(out, end_.entries.value_or(zip64 ? 0xffff : count));
+    PutU32(out, end_.directory_size.value_or(zip64 ? 0xffffffff : directory_size));
+    PutU32(out, end_.directory_offset.value_or(zip64 ? 0xffffffff : directory_offset));
+    PutU16(out, end_.comment.size());
+    out += end_.comment;
+    return out;
+  }
+
+ private:
+  static void PutLocal(std::string& out, const LocalHeader& local) {
+    PutU32(out, local.signature);
+    PutU16(out, local.version_needed);
+    PutU16(out, local.flags);
+    PutU16(out, local.method);
+    PutU16(out, local.time);
+    PutU16(out, local.date);
+    PutU32(out, local.crc32);
+    PutU32(out, local.compressed_size);
+    PutU32(out, local.uncompressed_size);
+    PutU16(out, local.name.size());
+    PutU16(out, local.extra.size());
+    out += local.name;
+    out += local.extra;
+  }
+
+  static void PutCentral(std::string& out, const Entry& entry, std::uint64_t local_offset) {
+    const CentralHeader& central = entry.central;
+    const std::uint64_t offset = central.local_offset.value_or(local_offset);
+    const std::string extra =
+        entry.zip64 ? Zip64Extra({central.uncompressed_size, central.compressed_size, offset}) +
+                          central.extra
+                    : central.extra;
+    const auto wide = [&](std::uint64_t value) { return entry.zip64 ? 0xffffffff : value; };
+    PutU32(out, central.signature);
+    PutU16(out, central.version_made_by);
+    PutU16(out, central.version_needed);
+    PutU16(out, central.flags);
+    PutU16(out, central.method);
+    PutU16(out, central.time);
+    PutU16(out, central.date);
+    PutU32(out, central.crc32);
+    PutU32(out, wide(central.compressed_size));
+    PutU32(out, wide(central.uncompressed_size));
+    PutU16(out, central.name.size());
+    PutU16(out, extra.size());
+    PutU16(out, central.comment.size());
+    PutU16(out, central.disk_start);
+    PutU16(out, central.internal_attributes);
+    PutU32(out, central.external_attributes);
+    PutU32(out, wide(offset));
+    out += central.name;
+    out += extra;
+    out += central.comment;
+  }
+
+  static void PutZip64End(std::string& out, std::uint64_t count, std::uint64_t directory_size,
+                          std::uint64_t directory_offset) {
+    const std::uint64_t record_offset = out.size();
+    PutU32(out, 0x06064b50);
+    PutU64(out, 44);  // the record's size after this field
+    PutU16(out, 45);
+    PutU16(out, 45);
+    PutU32(out, 0);
+    PutU32(out, 0);
+    PutU64(out, count);
+    PutU64(out, count);
+    PutU64(out, directory_size);
+    PutU64(out, directory_offset);
+    PutU32(out, 0x07064b50);  // the locator
+    PutU32(out, 0);
+    PutU64(out, record_offset);
+    PutU32(out, 1);
+  }
+
+  std::deque<Entry> entries_;  // a deque, so that references from Add stay valid
+  EndRecord end_;
+};
+
+}  // namespace lintwick::test::zip
