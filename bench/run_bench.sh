@@ -16,30 +16,39 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+die() { echo "run_bench: $*" >&2; exit 1; }
+note() { echo "== $*" >&2; }
+
+# A stand-in path is taken relative to the caller's folder, so resolve it before moving.
+standin=""
+if [ -n "${LINTWICK_CLI:-}" ]; then
+  standin=$(command -v "$LINTWICK_CLI" || true)
+  [ -n "$standin" ] || die "LINTWICK_CLI=$LINTWICK_CLI is not an executable"
+  standin=$(realpath "$standin")
+fi
 cd "$root"
 
 rounds=${BENCH_ROUNDS:-7}
 out=bench/out
 work=$out/run # the extraction folders; below bench/out so that all are on one file system
 
-die() { echo "run_bench: $*" >&2; exit 1; }
-note() { echo "== $*" >&2; }
-
 for tool in python3 unzip /usr/bin/time; do
   command -v "$tool" >/dev/null || die "$tool is needed (GNU time is the package 'time')"
 done
 
 # --- the program under test ------------------------------------------------------------------
-if [ -n "${LINTWICK_CLI:-}" ]; then
-  cli=$(command -v "$LINTWICK_CLI" || true)
-  [ -n "$cli" ] || die "LINTWICK_CLI=$LINTWICK_CLI is not an executable"
-  cli=$(realpath "$cli")
+if [ -n "$standin" ]; then
+  cli=$standin
   note "measuring the stand-in $cli"
 else
-  [ -f build/release/CMakeCache.txt ] || cmake --preset release >&2
-  cmake --build --preset release >&2
+  hint="for a dry run set LINTWICK_CLI=bench/standin_cli.sh"
+  if [ ! -f build/release/CMakeCache.txt ]; then
+    cmake --preset release >&2 || die "configuring the release preset failed; $hint"
+  fi
+  cmake --build --preset release >&2 || die "the release build failed; $hint"
   cli=$root/build/release/cli/lintwick-cli
-  [ -x "$cli" ] || die "$cli was not built; for a dry run set LINTWICK_CLI=bench/standin_cli.sh"
+  [ -x "$cli" ] || die "$cli was not built; $hint"
 fi
 
 # --- the books -------------------------------------------------------------------------------
