@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# Lintwick's speed and memory benchmark.
+#
+#   bash bench/run_bench.sh
+#
+# Builds the release preset, generates the benchmark books into bench/out/ when they are missing,
+# then times `lintwick-cli extract` against `unzip` and `lintwick-cli info` against calibre's
+# `ebook-meta`, measures peak memory, and prints a table of the targets with PASS or FAIL.
+#
+# Environment:
+#   LINTWICK_CLI   the program to measure instead of build/release/cli/lintwick-cli (no build
+#                  then). For a dry run before the CLI exists: LINTWICK_CLI=bench/standin_cli.sh
+#   BENCH_ROUNDS   measured rounds per comparison (default 7); the median is reported
+#
+# Exit status: 0 when every target passes, 3 when any fails, 1 on errors.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+die() { echo "run_bench: $*" >&2; exit 1; }
+note() { echo "== $*" >&2; }
+
+# A stand-in path is taken relative to the caller's folder, so resolve it before moving.
+standin=""
+if [ -n "${LINTWICK_CLI:-}" ]; then
+  standin=$(command -v "$LINTWICK_CLI" || true)
+  [ -n "$standin" ] || die "LINTWICK_CLI=$LINTWICK_CLI is not an executable"
+  standin=$(realpath "$standin")
+fi
+cd "$root"
+
+rounds=${BENCH_ROUNDS:-7}
+out=bench/out
+work=$out/run # the extraction folders; below bench/out so that all are on one file system
+
+for tool in python3 unzip /usr/bin/time; do
+  command -v "$tool" >/dev/null || die "$tool is needed (GNU time is the package 'time')"
+done
+
+# --- the program under test ------------------------------------------------------------------
+if [ -n "$standin" ]; then
+  cli=$standin
+  note "measuring the stand-in $cli"
+else
+  hint="for a dry run set LINTWICK_CLI=bench/standin_cli.sh"
+  if [ ! -f build/release/CMakeCache.txt ]; then
+    cmake --preset release >&2 || die "configuring the release preset failed; $hint"
+  fi
+  cmake --build --preset release >&2 || die "the release build failed; $hint"
+  cli=$root/build/release/cli/lintwick-cli
+  [ -x "$cli" ] || die "$cli was not built; $hint"
+fi
+
+# --- the books -------------------------------------------------------------------------------
+mkdir -p "$out"
+make_book() { # name, then make_book.py arguments
+  local path=$out/$1.epub
+  shift
+  if [ ! -f "$path" ]; then
+    note "generating $path"
+    python3 bench/make_book.py --seed 1 "$@" -o "$path"
+  fi
+}
+make_book ch20 --chapters 20
+make_book ch1k --chapters 1000
+make_book ch10k --chapters 10000
+make_book ch50k --chapters 50000
+make_book img300 --chapters 10 --image-mb 300 --images 300
+
+# --- measuring helpers -----------------------------------------------------------------------
+q() { printf '%q' "$1"; }
+
+# Prints the medians (one per line) of the given commands, run in alternating rounds.
+pairs() {
+  python3 bench/timeit_pairs.py --rounds "$rounds" "$@"
+}
+
+# extract_vs_unzip BOOK [with_bsdtar]: sets `result` to "lintwick unzip [bsdtar]" medians in
+# seconds. Every command empties its own output folder inside its timed command.
+extract_vs_unzip() {
+  local book=$out/$1.epub with_bsdtar=${2:-}
+  local cmds=(
+    "rm -rf $(q "$work/a") && $(q "$cli") extract $(q "$book") --source $(q "$work/a")"
+    "rm -rf $(q "$work/b") && unzip -qo $(q "$book") -d $(q "$work/b")"
+  )
+  if [ -n "$with_bsdtar" ]; then
+    cmds+=("rm -rf $(q "$work/c") && mkdir $(q "$work/c") && bsdtar -xf $(q "$book") -C $(q "$work/c")")
+  fi
+  note "extract $1: lintwick vs unzip${with_bsdtar:+ vs bsdtar}, $rounds rounds"
+  result=$(pairs "${cmds[@]}" | paste -sd' ')
+  check_output "$1"
+}
+
+# Lintwick writes the manifest files below the source folder, relative to the package document
+# (OEBPS/); unzip writes the whole archive. Compare the two trees where they should agree.
+check_output() {
+  if diff -rq -x content.opf "$work/a" "$work/b/OEBPS" >/dev/null 2>&1; then
+    checks+=("$1: same files and bytes as unzip's OEBPS/ (content.opf aside)")
+  else
+    checks+=("$1: output DIFFERS from unzip's OEBPS/ (expected only with a stand-in)")
+  fi
+}
+
+# peak_rss_mb BOOK: sets `result` to the peak resident memory in MB of one `extract` of BOOK,
+# the largest of three runs.
+peak_rss_mb() {
+  local book=$out/$1.epub kb max=0
+  note "peak memory of extract $1"
+  for _ in 1 2 3; do
+    rm -rf "$work/a"
+    /usr/bin/time -f %M -o "$work/rss" "$cli" extract "$book" --source "$work/a" >/dev/null
+    kb=$(tail -n 1 "$work/rss")
+    if [ "$kb" -gt "$max" ]; then max=$kb; fi
+  done
+  result=$(awk -v kb="$max" 'BEGIN { printf "%.1f", kb / 1024 }')
+}
+
+# --- measurements ----------------------------------------------------------------------------
+mkdir -p "$work"
+checks=()
+have_bsdtar=$(command -v bsdtar >/dev/null && echo yes || true)
+have_ebook_meta=$(command -v ebook-meta >/dev/null && echo yes || true)
+
+extract_vs_unzip ch1k; read -r l1k u1k <<<"$result"
+extract_vs_unzip ch10k; read -r l10k u10k <<<"$result"
+extract_vs_unzip ch50k; read -r l50k u50k <<<"$result"
+extract_vs_unzip img300 "$have_bsdtar"; read -r limg uimg bimg <<<"$result"
+
+linfo="" cinfo=""
+if [ -n "$have_ebook_meta" ]; then
+  note "info ch50k: lintwick vs ebook-meta, $rounds rounds"
+  result=$(pairs "$(q "$cli") info $(q "$out/ch50k.epub")" "ebook-meta $(q "$out/ch50k.epub")" |
+    paste -sd' ')
+  read -r linfo cinfo <<<"$result"
+fi
+
+peak_rss_mb ch20; rss20=$result
+peak_rss_mb img300; rssimg=$result
+peak_rss_mb ch50k; rss50k=$result
+rm -rf "$work"
+
+# --- report ----------------------------------------------------------------------------------
+failures=0
+# row LABEL LINTWICK REFERENCE VALUE UNIT OP LIMIT: one line of the table, PASS when VALUE OP
+# LIMIT holds (OP is <= or <); empty VALUE gives SKIP.
+row() {
+  local label=$1 mine=$2 ref=$3 value=$4 unit=$5 op=$6 limit=$7 verdict
+  if [ -z "$value" ]; then
+    verdict=SKIP
+  elif awk -v v="$value" -v l="$limit" -v op="$op" \
+      'BEGIN { exit !((op == "<=") ? (v + 0 <= l + 0) : (v + 0 < l + 0)) }'; then
+    verdict=PASS
+  else
+    verdict=FAIL
+    failures=$((failures + 1))
+  fi
+  printf '%-34s %11s %11s %10s %11s  %s\n' "$label" "$mine" "$ref" "${value:+$value$unit}" \
+    "$op $limit$unit" "$verdict"
+}
+ratio() { [ -n "$1" ] && [ -n "$2" ] && awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+secs() { [ -n "$1" ] && awk -v s="$1" 'BEGIN { printf "%.3fs", s }'; }
+diffmb() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a - b }'; }
+
+echo
+echo "Lintwick benchmark: $cli"
+echo "median of $rounds alternating rounds; $(nproc) cores; $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo
+printf '%-34s %11s %11s %10s %11s  %s\n' "measure" "measured" "baseline" "value" "target" \
+  "result"
+printf '%s\n' "--------------------------------------------------------------------------------------------"
+row "extract 1,000 ch / unzip" "$(secs "$l1k")" "$(secs "$u1k")" "$(ratio "$l1k" "$u1k")" x "<=" 0.7
+row "extract 10,000 ch / unzip" "$(secs "$l10k")" "$(secs "$u10k")" "$(ratio "$l10k" "$u10k")" x "<=" 0.7
+row "extract 50,000 ch / unzip" "$(secs "$l50k")" "$(secs "$u50k")" "$(ratio "$l50k" "$u50k")" x "<=" 0.7
+row "extract 300 MB images / unzip" "$(secs "$limg")" "$(secs "$uimg")" "$(ratio "$limg" "$uimg")" x "<=" 0.25
+row "info 50,000 ch / ebook-meta" "$(secs "$linfo")" "$(secs "$cinfo")" "$(ratio "$linfo" "$cinfo" || true)" x "<=" 0.25
+row "extract 50,000 ch / 10,000 ch" "$(secs "$l50k")" "$(secs "$l10k")" "$(ratio "$l50k" "$l10k")" x "<=" 5.5
+row "peak RSS images - 20 ch" "${rssimg}MB" "${rss20}MB" "$(diffmb "$rssimg" "$rss20")" MB "<=" 16
+row "peak RSS 50,000 ch" "${rss50k}MB" "" "$rss50k" MB "<" 150
+if [ -n "${bimg:-}" ]; then
+  printf '%-34s %11s %11s %10s %11s  %s\n' "(bsdtar, 300 MB images / unzip)" "$(secs "$bimg")" \
+    "$(secs "$uimg")" "$(ratio "$bimg" "$uimg")x" "" "reference"
+fi
+echo
+printf 'output check: %s\n' "${checks[@]}"
+echo
+if [ "$failures" -gt 0 ]; then
+  echo "$failures target(s) missed"
+  exit 3
+fi
+echo "all targets met"

@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Times two or more shell commands side by side, in alternating rounds.
+
+    timeit_pairs.py [--rounds 7] [--warmup 1] CMD_A CMD_B [CMD_C ...]
+
+Each round runs every command once, in the order given (A, B, A, B, ... for two commands), so
+slow drifts of the machine (other jobs, caches, thermal state) hit all commands alike. Each
+command runs under `bash -c`, so anything a command needs to do before its work, such as
+emptying its output folder, is part of its time; all commands pay the same bash start-up.
+
+Prints one line per command on stdout: the median wall time in seconds. Progress and the
+individual times go to stderr. A command that exits non-zero ends the run with status 1 and
+its stderr shown.
+"""
+
+from __future__ import annotations
+
+import argparse
+import statistics
+import subprocess
+import sys
+import time
+
+
+def run_once(cmd: str) -> float:
+    start = time.perf_counter()
+    proc = subprocess.run(["bash", "-c", cmd], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.PIPE)
+    elapsed = time.perf_counter() - start
+    if proc.returncode != 0:
+        sys.stderr.write(f"command failed with status {proc.returncode}: {cmd}\n")
+        sys.stderr.write(proc.stderr.decode("utf-8", "replace"))
+        sys.exit(1)
+    return elapsed
+
+
+def main(argv: list[str]) -> int:
+    ap = argparse.ArgumentParser(description="Median wall times of commands run in alternation.")
+    ap.add_argument("--rounds", type=int, default=7, help="measured rounds (default 7)")
+    ap.add_argument("--warmup", type=int, default=1, help="unmeasured rounds first (default 1)")
+    ap.add_argument("commands", nargs="+", metavar="CMD")
+    a = ap.parse_args(argv)
+    if len(a.commands) < 2:
+        ap.error("give at least two commands")
+    if a.rounds < 1:
+        ap.error("--rounds must be at least 1")
+
+    # Warm-up rounds fill the page cache with the book and the programs.
+    for _ in range(a.warmup):
+        for cmd in a.commands:
+            run_once(cmd)
+
+    times: list[list[float]] = [[] for _ in a.commands]
+    for r in range(a.rounds):
+        for i, cmd in enumerate(a.commands):
+            times[i].append(run_once(cmd))
+        sys.stderr.write(f"  round {r + 1}/{a.rounds}: "
+                         + "  ".join(f"{t[-1]:.3f}s" for t in times) + "\n")
+
+    for t in times:
+        print(f"{statistics.median(t):.6f}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
