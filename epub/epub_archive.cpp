@@ -186,11 +186,15 @@ std::string EpubArchive::Read(std::string_view name, LocalHeader& header,
   std::string data;
   impl_->Deliver(start, [&](std::string_view piece) {
     if (piece.size() > limit - data.size()) throw EntryTooLarge(messages::EntryTooLarge(name));
-    // Grows with the data that arrives, never beyond the limit.
+    // Grows with the data that arrives, never beyond the limit. A string's reserve may round up
+    // to twice its capacity, past the limit; a fresh string takes what it is asked for.
     const std::size_t needed = data.size() + piece.size();
     if (needed > data.capacity()) {
-      data.reserve(static_cast<std::size_t>(
+      std::string grown;
+      grown.reserve(static_cast<std::size_t>(
           std::min<std::uint64_t>(limit, std::max(needed, 2 * data.capacity()))));
+      grown.append(data);
+      data.swap(grown);
     }
     data.append(piece);
   });

@@ -1,6 +1,10 @@
 // EpubArchive: the reader of the opened EPUB. It reads the zip central directory, finds entries
 // by exact name and delivers their uncompressed data, and holds the file against every other
 // opener from a successful Open until Close, the next Open or its destruction.
+//
+// Sizes and offsets come from the central directory; Open refuses an archive whose entries
+// overlap. Zip64 archives are read like others. No CRC is checked. The reads of one archive share
+// its buffers and decompressor: one thread at a time.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +21,7 @@ class PendingFile;
 
 namespace lintwick::epub {
 
-// The fields of an entry's local header.
+// The fields of an entry's local header; the name is decoded as directory names are.
 struct LocalHeader {
   std::uint16_t version_needed = 0;
   std::uint16_t flags = 0;

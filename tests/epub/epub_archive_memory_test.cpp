@@ -1,0 +1,120 @@
+// Shows that the reader sizes no buffer from what headers declare and that streaming takes no
+// more memory for a larger entry. operator new is replaced in this test program alone, to
+// record the largest single allocation.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "epub/epub_archive.h"
+#include "platform/platform.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/zip_builder.h"
+
+namespace {
+std::atomic<std::size_t> largest_allocation{0};
+
+void* Allocate(std::size_t size) {
+  std::size_t largest = largest_allocation.load();
+  while (size > largest && !largest_allocation.compare_exchange_weak(largest, size)) {
+  }
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+  return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return Allocate(size);
+}
+void operator delete(void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
+
+namespace lintwick::epub {
+namespace {
+
+using test::zip::kDeflated;
+using test::zip::kStored;
+using test::zip::ZipBuilder;
+
+constexpr std::size_t kMiB = 1024 * 1024;
+
+class EpubArchiveMemoryTest : public ::testing::Test {
+ protected:
+  void OpenArchive(const ZipBuilder& zip) {
+    const std::string path = folder_.Path("book.epub");
+    test::WriteFile(path, zip.Bytes());
+    archive_.Open(path);
+  }
+
+  // The largest allocation made by `action`.
+  template <typename Action>
+  std::size_t LargestAllocationOf(Action action) {
+    largest_allocation = 0;
+    action();
+    return largest_allocation;
+  }
+
+  void ReadIntoFile(const std::string& name) {
+    auto out = platform::PendingFile::Create(folder_.Path("out.bin"));
+    archive_.ReadInto(name, *out);
+    out->Commit();
+  }
+
+  test::TempFolder folder_;
+  EpubArchive archive_;
+};
+
+TEST_F(EpubArchiveMemoryTest, DeclaredSizesTakeNoMemory) {
+  ZipBuilder zip;
+  for (const auto method : {kStored, kDeflated}) {
+    test::zip::Entry& entry = zip.Add(method == kStored ? "stored" : "deflated", "tiny", method);
+    entry.local.uncompressed_size = entry.central.uncompressed_size = 0xfffffff0;
+  }
+  OpenArchive(zip);
+  for (const char* name : {"stored", "deflated"}) {
+    SCOPED_TRACE(name);
+    EXPECT_LT(LargestAllocationOf([&] { EXPECT_EQ(archive_.Read(name), "tiny"); }), kMiB);
+    EXPECT_LT(LargestAllocationOf([&] { ReadIntoFile(name); }), kMiB);
+  }
+}
+
+TEST_F(EpubArchiveMemoryTest, ReadIntoStreamsLargeEntriesInPieces) {
+  ZipBuilder zip;
+  std::string content(40'000'000, '\0');
+  for (std::size_t i = 0; i < content.size(); i += 4096) content[i] = static_cast<char>(i >> 12);
+  zip.Add("stored", content);
+  zip.Add("deflated", content, kDeflated);
+  OpenArchive(zip);
+  content = std::string();
+  for (const char* name : {"stored", "deflated"}) {
+    SCOPED_TRACE(name);
+    EXPECT_LT(LargestAllocationOf([&] { ReadIntoFile(name); }), 2 * kMiB);
+    EXPECT_EQ(std::filesystem::file_size(folder_.Path("out.bin")), 40'000'000u);
+  }
+}
+
+TEST_F(EpubArchiveMemoryTest, ReadTakesNoMoreThanItsLimit) {
+  ZipBuilder zip;
+  zip.Add("bomb", std::string(60'000'000, 'a'), kDeflated);
+  OpenArchive(zip);
+  const std::size_t largest =
+      LargestAllocationOf([&] { EXPECT_THROW(archive_.Read("bomb", 3'000'000), EntryTooLarge); });
+  EXPECT_LE(largest, 3'000'001u);  // the limit and the string's terminating null
+}
+
+}  // namespace
+}  // namespace lintwick::epub
