@@ -13,6 +13,9 @@ inline std::string CannotReadFile(const std::string& path) {
 inline std::string UnsupportedEncoding(std::string_view name) {
   return "Unsupported encoding \"" + std::string(name) + "\"";
 }
+inline std::string EncodingMismatch(std::string_view name) {
+  return "Encoding \"" + std::string(name) + "\" does not match the bytes of the document";
+}
 inline std::string Expected(std::string_view what) {
   return "\"" + std::string(what) + "\" expected";
 }

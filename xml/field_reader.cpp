@@ -261,7 +261,8 @@ class FieldReader {
         }
         SkipSpace();
         Expect(">");
-        current.item->SetText(current.text);
+        // CDATA sections are text too, but an item whose text is only white space has none.
+        if (!IsAllSpace(current.text)) current.item->SetText(current.text);
         open.pop_back();
       } else if (LookingAt("<!--")) {
         pos_ += 4;
@@ -297,25 +298,30 @@ std::optional<std::string_view> DeclaredEncoding(const FieldDocument::Impl& docu
 
 // The encoding comes from a byte-order mark, else from the declaration, else UTF-8. The
 // declaration is first read in the encoding its first bytes show; a single-byte encoding it names
-// then decodes the document again, since those agree with UTF-8 on the declaration itself.
+// then decodes the document again, since those agree with UTF-8 on the declaration itself. A
+// declaration that contradicts the bytes is a fault: the document is saved in the encoding the
+// declaration names, so reading must have used it too.
 FieldDocument LoadFieldDocument(std::string_view bytes) {
   FieldDocument document;
   FieldDocument::Impl& impl = *document.impl_;
   const auto mark = DetectByteOrderMark(bytes);
+  const auto sniffed = mark ? std::nullopt : SniffUtf16Declaration(bytes);
   const std::string_view body = mark ? bytes.substr(mark->length) : bytes;
-  ByteEncoding encoding =
-      mark ? mark->encoding : SniffUtf16Declaration(bytes).value_or(ByteEncoding::kUtf8);
+  ByteEncoding encoding = mark ? mark->encoding : sniffed.value_or(ByteEncoding::kUtf8);
   std::string text = DecodeToUtf8(body, encoding);
-  if (!mark) {
-    FieldDocument::Impl declaration_only;
-    FieldReader(text, declaration_only).ReadDeclarationIfPresent();
-    if (const auto named = DeclaredEncoding(declaration_only)) {
-      const auto known = EncodingFromName(*named);
-      if (!known) throw FieldDocumentError(messages::UnsupportedEncoding(*named));
-      if (!IsUtf16(*known) && !IsUtf16(encoding) && *known != encoding) {
-        encoding = *known;
-        text = DecodeToUtf8(body, encoding);
-      }
+  FieldDocument::Impl declaration_only;
+  FieldReader(text, declaration_only).ReadDeclarationIfPresent();
+  if (const auto named = DeclaredEncoding(declaration_only)) {
+    const auto known = EncodingFromName(*named);
+    if (!known) throw FieldDocumentError(messages::UnsupportedEncoding(*named));
+    const bool shown_by_bytes = mark || sniffed;
+    if (IsUtf16(*known) != IsUtf16(encoding) ||
+        (shown_by_bytes && !IsUtf16(encoding) && *known != ByteEncoding::kUtf8)) {
+      throw FieldDocumentError(messages::EncodingMismatch(*named));
+    }
+    if (!shown_by_bytes && *known != encoding) {
+      encoding = *known;
+      text = DecodeToUtf8(body, encoding);
     }
   }
   impl.read_encoding = encoding;

@@ -92,7 +92,13 @@ std::string SaveTree(const TreeDocument::Impl& document) {
   out.reserve(document.text.size() + document.text.size() / 16 + 64);
   if (document.has_declaration) WriteDeclaration(out, document.declaration);
   WriteNodes(out, *document.document_node);
-  if (!IsUtf16(document.encoding)) return out;  // UTF-8 never gets a byte-order mark
+  if (!IsUtf16(document.encoding)) {
+    // UTF-8 is written without a byte-order mark, except before text that itself begins with
+    // U+FEFF, which reading would otherwise take for one.
+    if (out.starts_with(ByteOrderMarkOf(ByteEncoding::kUtf8)))
+      out.insert(0, ByteOrderMarkOf(ByteEncoding::kUtf8));
+    return out;
+  }
   std::string bytes(document.has_byte_order_mark ? ByteOrderMarkOf(document.encoding) : "");
   bytes += EncodeFromUtf8(out, document.encoding);
   return bytes;

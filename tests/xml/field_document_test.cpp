@@ -143,6 +143,7 @@ TEST(FieldDocument, WhiteSpaceBetweenElementsIsDropped) {
   EXPECT_EQ(ItemText(root, "a", "?"), "  kept  ");
   EXPECT_EQ(ItemText(root, "b", "?"), "");
   EXPECT_EQ(ItemText(root, "c", "?"), " <raw> ");
+  EXPECT_EQ(ItemText(*LoadFieldDocument("<r><c><![CDATA[ ]]></c></r>").Root(), "c", "?"), "");
   EXPECT_EQ(ItemText(root, "d", "?"), "line\r\nbreak");
   EXPECT_EQ(ItemText(root, "e", "?"), "x\n\ry");
 }
@@ -207,6 +208,10 @@ TEST(FieldDocument, FaultsSayWhatAndWhere) {
       {"<r b/>", "\"=\" expected at line 1, column 5"},
       {"<1/>", "Name expected at line 1, column 2"},
       {"<?xml version=\"1.0\" encoding=\"shift_jis\"?><r/>", "Unsupported encoding \"shift_jis\""},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r/>",
+       "Encoding \"iso-8859-1\" does not match the bytes of the document"},
+      {"<?xml version=\"1.0\" encoding=\"utf-16\"?><r/>",
+       "Encoding \"utf-16\" does not match the bytes of the document"},
       {"<?xml version=\"1.0\" bogus=\"x\"?><r/>", "Malformed XML declaration at line 1, column 21"},
       {"<r>\xC3\xA9\xC3\xA9<</r>", "Name expected at line 1, column 7"},
   };
