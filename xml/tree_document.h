@@ -20,11 +20,18 @@ struct Attribute {
   char quote = '"';
 };
 
+// Elements belong to their document and live as long as it holds them; they are handled by
+// reference or pointer only.
 class Element {
  public:
+  Element(const Element&) = delete;
+  Element& operator=(const Element&) = delete;
+
+  // The name as written, namespace prefix included.
   const std::string& Name() const;
   // The enclosing element; nullptr for a top-level element.
   Element* Parent() const;
+  // The attributes in the order written. An element created by AppendChild has none.
   const std::vector<Attribute>& Attributes() const;
 
   // Implementation details (child nodes, text runs) are private to xml/.
@@ -58,10 +65,15 @@ class TreeDocument {
   // The document's bytes, in the encoding it was read in; line breaks as CR LF.
   std::string SaveDocument() const;
 
- private:
+  // The document's content, private to xml/.
   struct Impl;
+
+ private:
   std::unique_ptr<Impl> impl_;
 };
+
+// An attribute's raw value with its references decoded as for AttributeValue.
+std::string DecodeAttributeValue(std::string_view raw_value);
 
 // The first direct child element whose name equals `name` without regard to case (locale rules).
 Element* ChildByName(const Element& node, std::string_view name);
@@ -74,7 +86,7 @@ Element* FindByAttribute(const Element& node, std::string_view element_name,
 std::string AttributeValue(const Element& element, std::string_view name);
 // The element's own text: first non-blank character-data run (or first CDATA section when it
 // comes first), trimmed of codes 0..32, line breaks as CR LF, the five entities and numeric
-// references decoded.
+// references decoded. A CDATA section's content is given as it stands.
 std::string ElementText(const Element& element);
 std::string ChildText(const Element& node, std::string_view name, std::string_view default_text);
 std::vector<Element*> ChildElements(const Element& element);

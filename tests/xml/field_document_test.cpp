@@ -1,0 +1,283 @@
+// Field documents: reading, the exact layout they are saved in, lookups, and the faults that
+// stop reading.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/temp_folder.h"
+#include "tests/xml/xmllint.h"
+#include "xml/field_document.h"
+
+namespace lintwick::xml {
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kBom = "\xEF\xBB\xBF";
+const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\r\n";
+
+// The layout of a project's fields.xml, which must survive a load and a save unchanged.
+const std::string kFields =
+    kBom + kDeclaration +
+    "<Configuration>\r\n"
+    "  <fwfmain>\r\n"
+    "    <titre_Text>Old &amp; title</titre_Text>\r\n"
+    "    <comp_Text/>\r\n"
+    "    <pubguid_Text>{00000000-0000-0000-0000-000000000000}</pubguid_Text>\r\n"
+    "    <list_Items count=\"2\">\r\n"
+    "      <i>a</i>\r\n"
+    "      <i>&#xE9;</i>\r\n"
+    "    </list_Items>\r\n"
+    "  </fwfmain>\r\n"
+    "</Configuration>\r\n";
+
+std::string Utf16Le(std::u16string_view text) {
+  std::string bytes;
+  for (const char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+
+TEST(FieldDocument, TemplateLayoutSurvivesLoadAndSave) {
+  const FieldDocument document = LoadFieldDocument(kFields);
+  EXPECT_EQ(SaveFieldDocument(document), kFields);
+  const FieldItem& section = *document.Root()->Items().at(0);
+  EXPECT_EQ(section.Name(), "fwfmain");
+  EXPECT_EQ(ItemText(section, "titre_Text", "?"), "Old & title");
+  EXPECT_EQ(ItemText(section, "comp_Text", "?"), "");
+  EXPECT_EQ(ItemText(section, "missing_Text", "?"), "?");
+  EXPECT_EQ(ItemByName(section, "list_Items")->Attributes().at(0).value, "2");
+  EXPECT_EQ(ItemByName(section, "list_Items")->Items().at(1)->Text(), "\xC3\xA9");
+}
+
+TEST(FieldDocument, ItemByNameFoldsOnlyAsciiAndTakesTheLast) {
+  const FieldDocument document = LoadFieldDocument(
+      "<r><Titre_Text>1</Titre_Text><TITRE_TEXT>2</TITRE_TEXT><\xC3\x89t\xC3\xA9>3</"
+      "\xC3\x89t\xC3\xA9>"
+      "<x><deep_Text>4</deep_Text></x></r>");
+  const FieldItem& root = *document.Root();
+  EXPECT_EQ(ItemText(root, "titre_Text", ""), "2");
+  EXPECT_EQ(ItemByName(root, "\xC3\xA9t\xC3\xA9"), nullptr);
+  EXPECT_EQ(ItemText(root, "\xC3\x89T\xC3\xA9", "none"), "3");
+  EXPECT_EQ(ItemByName(root, "deep_Text"), nullptr);
+}
+
+TEST(FieldDocument, TextIsEscapedPerUtf16CodeUnit) {
+  struct Case {
+    std::string text;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"\xC3\xA9", "&#xE9;"},
+      {"A & B", "A &amp; B"},
+      {"<\"'>", "&lt;&quot;&apos;&gt;"},
+      {"\xE4\xB8\xAD", "&#x4E2D;"},
+      {"\xF0\x9F\x98\x80", "&#xD83D;&#xDE00;"},
+      {"\x01\x1F", "&#x01;&#x1F;"},
+      {"\t\r\n ~\x7F", "\t\r\n ~\x7F"},
+      {"\xC2\x80\xC3\xBF\xC4\x80", "&#x80;&#xFF;&#x0100;"},
+  };
+  for (const Case& c : cases) {
+    FieldDocument document = LoadFieldDocument("<r><v a=\"\"/></r>");
+    FieldItem& item = *document.Root()->Items().at(0);
+    item.SetText(c.text);
+    item.SetAttribute("a", c.text);
+    const std::string saved = SaveFieldDocument(document);
+    EXPECT_EQ(saved, kBom + kDeclaration + "<r>\r\n  <v a=\"" + c.written + "\">" + c.written +
+                         "</v>\r\n</r>\r\n")
+        << c.written;
+    const FieldDocument reloaded = LoadFieldDocument(saved);
+    EXPECT_EQ(reloaded.Root()->Items().at(0)->Text(), c.text) << c.written;
+    EXPECT_EQ(reloaded.Root()->Items().at(0)->Attributes().at(0).value, c.text) << c.written;
+  }
+}
+
+TEST(FieldDocument, DeclarationIsCompletedAndOrdered) {
+  struct Case {
+    std::string input;
+    std::string saved;  // everything up to the root element
+  };
+  const Case cases[] = {
+      {"<r/>", kBom + kDeclaration},
+      {"<?xml version=\"1.0\"?><r/>", kBom + kDeclaration},
+      {"<?xml standalone='yes' encoding='UTF-8' version='1.1'?><r/>",
+       kBom + "<?xml version=\"1.1\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"},
+      {"<?xml version=\"1.0\" standalone=\"no\"?><r/>", kBom + kDeclaration},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?><r/>",
+       kBom + kDeclaration},
+      {"<?xml version=\"1.0\"?>\n<!-- kept -->\n<?pi kept?>\n<r/>\n<!-- dropped -->",
+       kBom + kDeclaration + "<!-- kept -->\r\n<?pi kept?>\r\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SaveFieldDocument(LoadFieldDocument(c.input)), c.saved + "<r/>\r\n") << c.input;
+  }
+}
+
+TEST(FieldDocument, Encodings) {
+  // UTF-16 with its mark and no encoding named: saved as UTF-16 and named so.
+  const std::string utf16 = "\xFF\xFE"s + Utf16Le(u"<r><v>\u00E9</v></r>");
+  EXPECT_EQ(SaveFieldDocument(LoadFieldDocument(utf16)),
+            "\xFF\xFE"s + Utf16Le(u"<?xml version=\"1.0\" encoding=\"utf-16\" standalone=\"no\"?>"
+                                  u"\r\n<r>\r\n  <v>&#xE9;</v>\r\n</r>\r\n"));
+  // UTF-16 without a mark, recognised by its declaration.
+  const FieldDocument unmarked =
+      LoadFieldDocument(Utf16Le(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><r>\u4E2D</r>"));
+  EXPECT_EQ(unmarked.Root()->Text(), "\xE4\xB8\xAD");
+  // A single-byte code page named by the declaration.
+  const FieldDocument windows =
+      LoadFieldDocument("<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>\x80\xE9</r>");
+  EXPECT_EQ(windows.Root()->Text(), "\xE2\x82\xAC\xC3\xA9");
+  EXPECT_EQ(SaveFieldDocument(windows),
+            "<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"no\"?>\r\n"
+            "<r>&#x20AC;&#xE9;</r>\r\n");
+}
+
+TEST(FieldDocument, WhiteSpaceBetweenElementsIsDropped) {
+  const FieldDocument document = LoadFieldDocument(
+      "<r>\n  <a>  kept  </a>\n  <b>\n  </b>\n  <c><![CDATA[ <raw> ]]></c>\n"
+      "  <d>line\r\nbreak</d><e>x&#10;&#xD;y</e>\n</r>");
+  const FieldItem& root = *document.Root();
+  EXPECT_EQ(root.Text(), "");
+  EXPECT_EQ(ItemText(root, "a", "?"), "  kept  ");
+  EXPECT_EQ(ItemText(root, "b", "?"), "");
+  EXPECT_EQ(ItemText(root, "c", "?"), " <raw> ");
+  EXPECT_EQ(ItemText(*LoadFieldDocument("<r><c><![CDATA[ ]]></c></r>").Root(), "c", "?"), "");
+  EXPECT_EQ(ItemText(root, "d", "?"), "line\r\nbreak");
+  EXPECT_EQ(ItemText(root, "e", "?"), "x\n\ry");
+}
+
+TEST(FieldDocument, BuiltItemsAreWrittenOnePerLine) {
+  FieldDocument document = LoadFieldDocument("<Configuration><fwfmain/></Configuration>");
+  FieldItem& section = *document.Root()->Items().at(0);
+  section.AddItem("titre_Text").SetText("Alice's Adventures");
+  section.AddItem("comp_Text");
+  FieldItem& list = section.AddItem("list");
+  list.SetAttribute("n", "1");
+  list.AddItem("i").SetText("x");
+  const std::string saved = SaveFieldDocument(document);
+  EXPECT_EQ(saved, kBom + kDeclaration +
+                       "<Configuration>\r\n  <fwfmain>\r\n"
+                       "    <titre_Text>Alice&apos;s Adventures</titre_Text>\r\n"
+                       "    <comp_Text/>\r\n"
+                       "    <list n=\"1\">\r\n      <i>x</i>\r\n    </list>\r\n"
+                       "  </fwfmain>\r\n</Configuration>\r\n");
+  if (test::XmllintAvailable()) {
+    EXPECT_TRUE(test::XmllintAccepts(saved));
+  }
+}
+
+// Text beside child items is rare in field documents; such an item is written on one line so
+// that reading it again gives the same document.
+TEST(FieldDocument, MixedContentStaysStable) {
+  const FieldDocument document = LoadFieldDocument("<r><a>text<b>in</b> more<c/></a></r>");
+  const std::string saved = SaveFieldDocument(document);
+  EXPECT_EQ(saved, kBom + kDeclaration + "<r>\r\n  <a>text more<b>in</b><c/></a>\r\n</r>\r\n");
+  EXPECT_EQ(SaveFieldDocument(LoadFieldDocument(saved)), saved);
+}
+
+TEST(FieldDocument, Utf16OutputIsWellFormed) {
+  if (!test::XmllintAvailable()) GTEST_SKIP() << "xmllint is not installed";
+  FieldDocument document = LoadFieldDocument(
+      "\xFF\xFE"s +
+      Utf16Le(u"<?xml version=\"1.0\" encoding=\"utf-16\"?><r a=\"&quot;\">\u4E2D</r>"));
+  EXPECT_TRUE(test::XmllintAccepts(SaveFieldDocument(document)));
+}
+
+TEST(FieldDocument, FaultsSayWhatAndWhere) {
+  struct Case {
+    std::string input;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"", "No root element at line 1, column 1"},
+      {"<!-- c -->", "No root element at line 1, column 11"},
+      {"<r>", "Unexpected end of document at line 1, column 4"},
+      {"<r>\n  <a></b>\n</r>", "End tag \"b\" does not match start tag \"a\" at line 2, column 6"},
+      {"<r>&nbsp;</r>", "Unknown reference \"&nbsp;\" at line 1, column 4"},
+      {"<r>A & B</r>", "Unknown reference \"&\" at line 1, column 6"},
+      {"<r>&#x110000;</r>", "Unknown reference \"&#x110000;\" at line 1, column 4"},
+      {"<r a=\"1\" a=\"2\"/>", "Attribute \"a\" appears twice at line 1, column 10"},
+      {"<r a=1/>", "\"\"\" expected at line 1, column 6"},
+      {"<r a=\"<\"/>", "\"<\" in an attribute value at line 1, column 7"},
+      {"<r/><s/>", "Content outside the root element at line 1, column 5"},
+      {"text<r/>", "Content outside the root element at line 1, column 1"},
+      {"<r/>text", "Content outside the root element at line 1, column 5"},
+      {"<r><!x></r>", "Unexpected markup at line 1, column 4"},
+      {"<r b/>", "\"=\" expected at line 1, column 5"},
+      {"<1/>", "Name expected at line 1, column 2"},
+      {"<?xml version=\"1.0\" encoding=\"shift_jis\"?><r/>", "Unsupported encoding \"shift_jis\""},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r/>",
+       "Encoding \"iso-8859-1\" does not match the bytes of the document"},
+      {"<?xml version=\"1.0\" encoding=\"utf-16\"?><r/>",
+       "Encoding \"utf-16\" does not match the bytes of the document"},
+      {"<?xml version=\"1.0\" bogus=\"x\"?><r/>", "Malformed XML declaration at line 1, column 21"},
+      {"<r>\xC3\xA9\xC3\xA9<</r>", "Name expected at line 1, column 7"},
+  };
+  for (const Case& c : cases) {
+    try {
+      LoadFieldDocument(c.input);
+      ADD_FAILURE() << "no fault for " << c.input;
+    } catch (const FieldDocumentError& error) {
+      EXPECT_EQ(std::string(error.what()), c.message) << c.input;
+    }
+  }
+}
+
+TEST(FieldDocument, EveryTruncationFailsCleanly) {
+  for (std::size_t length = 0; length < kFields.size() - 2; ++length) {
+    EXPECT_THROW(LoadFieldDocument(kFields.substr(0, length)), FieldDocumentError) << length;
+  }
+  EXPECT_NO_THROW(LoadFieldDocument(kFields.substr(0, kFields.size() - 2)));
+}
+
+TEST(FieldDocument, DocumentTypeEntitiesAreNeverExpanded) {
+  std::string doctype = "<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\">";
+  for (char c = 'b'; c <= 'j'; ++c) {
+    doctype += "<!ENTITY "s + c + " \"";
+    for (int k = 0; k < 10; ++k) doctype += "&"s + static_cast<char>(c - 1) + ";";
+    doctype += "\">";
+  }
+  doctype += "]>";
+  EXPECT_EQ(LoadFieldDocument(doctype + "<r>x</r>").Root()->Text(), "x");
+  EXPECT_THROW(LoadFieldDocument(doctype + "<r>&j;</r>"), FieldDocumentError);
+}
+
+// Saved indentation grows with depth, so the depth that is saved is kept moderate.
+TEST(FieldDocument, DeepNestingNeedsNoDeepStack) {
+  const auto nested = [](int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "<e>";
+    for (int i = 0; i < depth; ++i) text += "</e>";
+    return text;
+  };
+  const FieldDocument deep = LoadFieldDocument(nested(100'000));
+  EXPECT_EQ(deep.Root()->Items().size(), 1u);
+  const std::string saved = SaveFieldDocument(LoadFieldDocument(nested(1'000)));
+  EXPECT_EQ(SaveFieldDocument(LoadFieldDocument(saved)), saved);
+}
+
+TEST(FieldDocument, LoadsFromAFile) {
+  test::TempFolder folder;
+  const std::string path = folder.Path("wfprefer.xml");
+  test::WriteFile(path, "<prefs><fenviro><mel_Text>me@example.org</mel_Text></fenviro></prefs>");
+  const FieldDocument document = LoadFieldDocumentFile(path);
+  EXPECT_EQ(ItemText(*ItemByName(*document.Root(), "fenviro"), "mel_Text", ""), "me@example.org");
+  try {
+    LoadFieldDocumentFile(folder.Path("missing.xml"));
+    ADD_FAILURE() << "no fault for a missing file";
+  } catch (const FieldDocumentError& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot read file \"" + folder.Path("missing.xml") + "\"");
+  }
+  test::WriteFile(folder.Path("empty.xml"), "");
+  EXPECT_THROW(LoadFieldDocumentFile(folder.Path("empty.xml")), FieldDocumentError);
+}
+
+TEST(FieldDocument, EmptyDocumentHasNoRoot) {
+  const FieldDocument document;
+  EXPECT_EQ(document.Root(), nullptr);
+}
+
+}  // namespace
+}  // namespace lintwick::xml

@@ -1,0 +1,71 @@
+// The field document's items and the lookups among them.
+#include <fstream>
+#include <iterator>
+
+#include "xml/field_messages.h"
+#include "xml/field_nodes.h"
+
+namespace lintwick::xml {
+
+namespace {
+
+char AsciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
+
+bool AsciiEqualIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+FieldDocument::FieldDocument() : impl_(std::make_unique<Impl>()) {}
+FieldDocument::~FieldDocument() = default;
+FieldDocument::FieldDocument(FieldDocument&&) noexcept = default;
+FieldDocument& FieldDocument::operator=(FieldDocument&&) noexcept = default;
+
+FieldItem* FieldDocument::Root() const {
+  return impl_ ? impl_->root : nullptr;
+}
+
+void FieldItem::SetAttribute(std::string_view name, std::string_view value) {
+  for (FieldAttribute& attribute : attributes_) {
+    if (attribute.name == name) {
+      attribute.value = value;
+      return;
+    }
+  }
+  attributes_.push_back({std::string(name), std::string(value)});
+}
+
+FieldItem& FieldItem::AddItem(std::string_view name) {
+  FieldItem& item = document_->NewItem(name);
+  items_.push_back(&item);
+  return item;
+}
+
+FieldDocument LoadFieldDocumentFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw FieldDocumentError(messages::CannotReadFile(path));
+  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (file.bad()) throw FieldDocumentError(messages::CannotReadFile(path));
+  return LoadFieldDocument(bytes);
+}
+
+FieldItem* ItemByName(const FieldItem& item, std::string_view name) {
+  for (auto child = item.Items().rbegin(); child != item.Items().rend(); ++child) {
+    if (AsciiEqualIgnoreCase((*child)->Name(), name)) return *child;
+  }
+  return nullptr;
+}
+
+std::string ItemText(const FieldItem& item, std::string_view name, std::string_view default_text) {
+  const FieldItem* child = ItemByName(item, name);
+  return child != nullptr ? child->Text() : std::string(default_text);
+}
+
+}  // namespace lintwick::xml

@@ -1,0 +1,155 @@
+// Saving a field document: a byte-order mark, the completed declaration, then one item per line,
+// indented by two blanks per level, every line ended by CR LF. Text and attribute values are
+// written in ASCII, everything else as character references, one per UTF-16 code unit. The walk
+// over the items keeps its own stack, so any depth of nesting saves in constant stack space.
+#include <optional>
+
+#include "platform/unicode.h"
+#include "xml/field_nodes.h"
+
+namespace lintwick::xml {
+
+namespace {
+
+void AppendHex(std::string& out, unsigned value, int digits) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  out.append("&#x");
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kDigits[(value >> shift) & 0xF];
+  out += ';';
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (const char16_t unit : Utf8ToUtf16(text)) {
+    switch (unit) {
+      case u'&':
+        out.append("&amp;");
+        break;
+      case u'<':
+        out.append("&lt;");
+        break;
+      case u'>':
+        out.append("&gt;");
+        break;
+      case u'"':
+        out.append("&quot;");
+        break;
+      case u'\'':
+        out.append("&apos;");
+        break;
+      default:
+        if (unit == u'\t' || unit == u'\n' || unit == u'\r' || (unit >= 32 && unit <= 127)) {
+          out += static_cast<char>(unit);
+        } else {
+          AppendHex(out, unit, unit <= 0xFF ? 2 : 4);
+        }
+    }
+  }
+}
+
+std::optional<std::string_view> DeclarationValue(const FieldDocument::Impl& document,
+                                                 std::string_view name) {
+  for (const FieldAttribute& attribute : document.declaration) {
+    if (attribute.name == name) return attribute.value;
+  }
+  return std::nullopt;
+}
+
+std::string_view NameOf(ByteEncoding encoding) {
+  switch (encoding) {
+    case ByteEncoding::kUtf8:
+      break;
+    case ByteEncoding::kUtf16Le:
+    case ByteEncoding::kUtf16Be:
+      return "utf-16";
+    case ByteEncoding::kLatin1:
+      return "iso-8859-1";
+    case ByteEncoding::kWindows1252:
+      return "windows-1252";
+  }
+  return "utf-8";
+}
+
+void AppendIndent(std::string& out, int depth) {
+  out.append(static_cast<std::size_t>(depth) * 2, ' ');
+}
+
+void AppendStartTag(std::string& out, const FieldItem& item) {
+  out += '<';
+  out.append(item.Name());
+  for (const FieldAttribute& attribute : item.Attributes()) {
+    out += ' ';
+    out.append(attribute.name);
+    out.append("=\"");
+    AppendEscaped(out, attribute.value);
+    out += '"';
+  }
+}
+
+// An item that has both text and child items is written whole on one line, its children
+// included, so that no line break or indentation joins its text when it is read again.
+void WriteItems(std::string& out, const FieldItem& root) {
+  struct Frame {
+    const FieldItem* item;
+    std::size_t next_child;
+    int depth;
+    bool on_own_line;
+    bool children_on_own_lines;
+  };
+  std::vector<Frame> stack;
+  const auto open = [&](const FieldItem& item, int depth, bool on_own_line) {
+    if (on_own_line) AppendIndent(out, depth);
+    AppendStartTag(out, item);
+    if (item.Items().empty()) {
+      if (item.Text().empty()) {
+        out.append("/>");
+      } else {
+        out += '>';
+        AppendEscaped(out, item.Text());
+        out.append("</").append(item.Name()).append(">");
+      }
+      if (on_own_line) out.append("\r\n");
+      return;
+    }
+    out += '>';
+    AppendEscaped(out, item.Text());
+    const bool children_on_own_lines = on_own_line && item.Text().empty();
+    if (children_on_own_lines) out.append("\r\n");
+    stack.push_back({&item, 0, depth, on_own_line, children_on_own_lines});
+  };
+  open(root, 0, true);
+  while (!stack.empty()) {
+    Frame& frame = stack.back();
+    if (frame.next_child < frame.item->Items().size()) {
+      const FieldItem& child = *frame.item->Items()[frame.next_child++];
+      open(child, frame.depth + 1, frame.children_on_own_lines);
+      continue;
+    }
+    if (frame.children_on_own_lines) AppendIndent(out, frame.depth);
+    out.append("</").append(frame.item->Name()).append(">");
+    if (frame.on_own_line) out.append("\r\n");
+    stack.pop_back();
+  }
+}
+
+}  // namespace
+
+std::string SaveFieldDocument(const FieldDocument& document) {
+  const FieldDocument::Impl& impl = *document.impl_;
+  const std::string_view encoding_name =
+      DeclarationValue(impl, "encoding").value_or(NameOf(impl.read_encoding));
+  const ByteEncoding encoding = EncodingFromName(encoding_name).value_or(impl.read_encoding);
+  std::string text = "<?xml version=\"";
+  text.append(DeclarationValue(impl, "version").value_or("1.0"));
+  text.append("\" encoding=\"").append(encoding_name).append("\" standalone=\"");
+  text.append(DeclarationValue(impl, "standalone") == "yes" ? "yes" : "no");
+  text.append("\"?>\r\n");
+  for (const std::string& comment_or_instruction : impl.prolog) {
+    text.append(comment_or_instruction).append("\r\n");
+  }
+  if (impl.root != nullptr) WriteItems(text, *impl.root);
+  std::string bytes(ByteOrderMarkOf(encoding));
+  bytes += EncodeFromUtf8(text, encoding);
+  return bytes;
+}
+
+}  // namespace lintwick::xml

@@ -1,0 +1,107 @@
+// Saving a tree document: everything read is written back as it was read, line breaks as CR LF;
+// elements created by editing are written without any indentation. The walk over the elements
+// keeps its own stack, so any depth of nesting saves in constant stack space.
+#include "xml/tree_nodes.h"
+
+namespace lintwick::xml {
+
+namespace {
+
+void AppendWithCrLf(std::string& out, std::string_view text) {
+  std::size_t from = 0;
+  for (std::size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n', from)) {
+    out.append(text.substr(from, lf - from));
+    out.append("\r\n");
+    from = lf + 1;
+  }
+  out.append(text.substr(from));
+}
+
+void WriteDeclaration(std::string& out, const std::vector<DeclarationAttribute>& attributes) {
+  out.append("<?xml");
+  for (const DeclarationAttribute& attribute : attributes) {
+    out += ' ';
+    AppendWithCrLf(out, attribute.name);
+    out += '=';
+    out += attribute.quote;
+    AppendWithCrLf(out, attribute.value);
+    out += attribute.quote;
+  }
+  out.append("?>\r\n");
+}
+
+// An element read as "<a/>" that has gained content is opened as "<a>" and closed as "</a>".
+void WriteStartTag(std::string& out, const Element::Impl& element) {
+  if (element.IsCreated()) {
+    out.append("<").append(element.name).append(">");
+  } else if (element.self_closing) {
+    AppendWithCrLf(out, element.start_tag.substr(0, element.start_tag.size() - 2));
+    out += '>';
+  } else {
+    AppendWithCrLf(out, element.start_tag);
+  }
+}
+
+// An element read without an end tag, because the text ended inside it, is written without one.
+void WriteEndTag(std::string& out, const Element::Impl& element) {
+  if (element.IsCreated() || element.self_closing) {
+    out.append("</").append(element.name).append(">");
+  } else {
+    AppendWithCrLf(out, element.end_tag);
+  }
+}
+
+void WriteEmptyElement(std::string& out, const Element::Impl& element) {
+  if (element.IsCreated()) {
+    out.append("<").append(element.name).append("/>");
+    return;
+  }
+  AppendWithCrLf(out, element.start_tag);
+  if (!element.self_closing) AppendWithCrLf(out, element.end_tag);
+}
+
+void WriteNodes(std::string& out, const Element::Impl& document_node) {
+  struct Frame {
+    const Element::Impl* element;
+    std::size_t next_child;
+  };
+  std::vector<Frame> stack{{&document_node, 0}};
+  while (!stack.empty()) {
+    Frame& frame = stack.back();
+    if (frame.next_child == frame.element->children.size()) {
+      if (frame.element != &document_node) WriteEndTag(out, *frame.element);
+      stack.pop_back();
+      continue;
+    }
+    const Node& node = frame.element->children[frame.next_child++];
+    if (node.kind != NodeKind::kElement) {
+      AppendWithCrLf(out, node.raw);
+    } else if (node.element->children.empty()) {
+      WriteEmptyElement(out, *node.element);
+    } else {
+      WriteStartTag(out, *node.element);
+      stack.push_back({node.element, 0});
+    }
+  }
+}
+
+}  // namespace
+
+std::string SaveTree(const TreeDocument::Impl& document) {
+  std::string out;
+  out.reserve(document.text.size() + document.text.size() / 16 + 64);
+  if (document.has_declaration) WriteDeclaration(out, document.declaration);
+  WriteNodes(out, *document.document_node);
+  if (!IsUtf16(document.encoding)) {
+    // UTF-8 is written without a byte-order mark, except before text that itself begins with
+    // U+FEFF, which reading would otherwise take for one.
+    if (out.starts_with(ByteOrderMarkOf(ByteEncoding::kUtf8)))
+      out.insert(0, ByteOrderMarkOf(ByteEncoding::kUtf8));
+    return out;
+  }
+  std::string bytes(document.has_byte_order_mark ? ByteOrderMarkOf(document.encoding) : "");
+  bytes += EncodeFromUtf8(out, document.encoding);
+  return bytes;
+}
+
+}  // namespace lintwick::xml
