@@ -4,7 +4,9 @@
 
 namespace lintwick {
 
-char Separator(PathStyle style) { return style == PathStyle::kWindows ? '\\' : '/'; }
+char Separator(PathStyle style) {
+  return style == PathStyle::kWindows ? '\\' : '/';
+}
 
 bool IsFolderBreak(char c, PathStyle style) {
   return c == Separator(style) || (style == PathStyle::kWindows && c == ':');

@@ -21,7 +21,9 @@ constexpr int kSharingViolation = EBUSY;
 constexpr const char* kSharingViolationText =
     "The process cannot access the file because it is being used by another process.";
 
-[[noreturn]] void ThrowErrno(int code) { throw OsError(code, SystemErrorText(code)); }
+[[noreturn]] void ThrowErrno(int code) {
+  throw OsError(code, SystemErrorText(code));
+}
 
 class PosixHeldFile final : public HeldFile {
  public:
@@ -128,7 +130,8 @@ class PosixPendingFile final : public PendingFile {
     }
     std::vector<char> buffer(std::min<std::uint64_t>(length, 1 << 20));
     while (length > 0) {
-      const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(length, buffer.size()));
+      const std::size_t want =
+          static_cast<std::size_t>(std::min<std::uint64_t>(length, buffer.size()));
       const std::size_t got = source.ReadAt(offset, buffer.data(), want);
       if (got == 0) throw OsError(EIO, "Stream read error");
       Write(buffer.data(), got);
@@ -201,8 +204,12 @@ CreateFolderResult CreateFolder(const std::string& path) {
   return errno == EEXIST ? CreateFolderResult::kAlreadyExists : CreateFolderResult::kFailed;
 }
 
-void RemoveEmptyFolder(const std::string& path) { ::rmdir(path.c_str()); }
+void RemoveEmptyFolder(const std::string& path) {
+  ::rmdir(path.c_str());
+}
 
-bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+bool StandardErrorIsTerminal() {
+  return ::isatty(STDERR_FILENO) == 1;
+}
 
 }  // namespace lintwick::platform

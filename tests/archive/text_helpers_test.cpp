@@ -30,8 +30,7 @@ TEST(CompareTextFold, FoldsOnlyTheFixedTableBelow256) {
       {u"[", u"a", 0x5B - 0x61},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(CompareTextFold(c.s1, c.s2), c.expected)
-        << "case " << (&c - cases);
+    EXPECT_EQ(CompareTextFold(c.s1, c.s2), c.expected) << "case " << (&c - cases);
   }
 }
 
@@ -39,7 +38,8 @@ TEST(CompareTextFold, Utf8FormComparesTheUtf16Units) {
   EXPECT_EQ(CompareTextFold(std::string_view("\xC3\x89t\xC3\xA9"), "\xC3\xA9T\xC3\x89"), 0);
   // U+10000 is a surrogate pair: 0xD800 sorts below U+E000.
   EXPECT_LT(CompareTextFold(std::string_view("\xF0\x90\x80\x80"), "\xEE\x80\x80"), 0);
-  EXPECT_NE(CompareTextFold(std::string_view("\xEF\xBB\xBF" "application/epub+zip"),
+  EXPECT_NE(CompareTextFold(std::string_view("\xEF\xBB\xBF"
+                                             "application/epub+zip"),
                             "application/epub+zip"),
             0);
 }

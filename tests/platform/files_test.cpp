@@ -9,8 +9,8 @@
 namespace lintwick::platform {
 namespace {
 
-using test::TempFolder;
 using test::ReadFile;
+using test::TempFolder;
 using test::WriteFile;
 
 TEST(HeldFile, ExcludesEveryOtherOpenerUntilReleased) {

@@ -94,8 +94,12 @@ TEST(NormalizedPath, WindowsStyle) {
 
 TEST(NormalizedPath, PosixStyle) {
   const NormalCase cases[] = {
-      {"/books//a/./b/../c", "/books/a/c"}, {"/../x", "/x"},        {"a/../../b", "../b"},
-      {"/books/", "/books"},                {"/", "/"},             {"a\\..\\b", "a\\..\\b"},
+      {"/books//a/./b/../c", "/books/a/c"},
+      {"/../x", "/x"},
+      {"a/../../b", "../b"},
+      {"/books/", "/books"},
+      {"/", "/"},
+      {"a\\..\\b", "a\\..\\b"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(NormalizedPath(c.input, PathStyle::kPosix), c.expected) << c.input;

@@ -19,11 +19,13 @@ TEST(Unicode, MalformedInputBecomesReplacementCharacters) {
   };
   const Case cases[] = {
       {"\xFF", u"\uFFFD"},
-      {"\xC3", u"\uFFFD"},                 // cut short
-      {"\xC0\x80", u"\uFFFD\uFFFD"},       // overlong
-      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
+      {"\xC3", u"\uFFFD"},                                // cut short
+      {"\xC0\x80", u"\uFFFD\uFFFD"},                      // overlong
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // encoded surrogate
       {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
-      {"a\x80" "b", u"a\uFFFDb"},
+      {"a\x80"
+       "b",
+       u"a\uFFFDb"},
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8ToUtf16(c.input), c.expected);
   EXPECT_EQ(Utf16ToUtf8(u"\xD800x"), "\xEF\xBF\xBDx");

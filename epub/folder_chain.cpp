@@ -1,0 +1,57 @@
+#include "epub/folder_chain.h"
+
+#include "platform/paths.h"
+#include "platform/platform.h"
+
+namespace lintwick::epub {
+
+namespace {
+
+bool IsDriveName(const std::string& folder) {
+  return kNativePathStyle == PathStyle::kWindows && folder.size() == 2 && folder[1] == ':';
+}
+
+}  // namespace
+
+bool FolderChain::IsPresent(const std::string& folder) {
+  const std::string name = WithoutTrailingSeparator(folder);
+  if (known_present_.contains(name)) return true;
+  if (!platform::FolderExists(name.empty() ? std::string(1, Separator(kNativePathStyle)) : name)) {
+    return false;
+  }
+  known_present_.insert(name);
+  return true;
+}
+
+std::vector<std::string> FolderChain::MakePresent(const std::string& folder) {
+  // Walk up to the first folder present, then create downwards: no recursion on the depth.
+  std::vector<std::string> missing;
+  std::string current = WithoutTrailingSeparator(folder);
+  while (true) {
+    if (IsDriveName(current) || known_present_.contains(current)) break;
+    const std::string parent = FolderPart(current);
+    if (parent == current || current.empty()) break;
+    if (platform::FolderExists(current)) {
+      known_present_.insert(current);
+      break;
+    }
+    missing.push_back(current);
+    current = WithoutTrailingSeparator(parent);
+  }
+  std::vector<std::string> created;
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    switch (platform::CreateFolder(*it)) {
+      case platform::CreateFolderResult::kCreated:
+        created.push_back(*it);
+        known_present_.insert(*it);
+        break;
+      case platform::CreateFolderResult::kAlreadyExists:
+        break;  // a file of that name, or a folder made meanwhile: the caller's test decides
+      case platform::CreateFolderResult::kFailed:
+        return created;
+    }
+  }
+  return created;
+}
+
+}  // namespace lintwick::epub

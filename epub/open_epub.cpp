@@ -1,0 +1,143 @@
+#include "epub/open_epub.h"
+
+#include <stdexcept>
+
+#include "archive/QFichMag.h"
+#include "epub/messages.h"
+#include "epub/package_lookup.h"
+
+namespace lintwick::epub {
+
+namespace {
+
+constexpr const char* kMimetypeEntry = "mimetype";
+constexpr const char* kEpubMediaType = "application/epub+zip";
+constexpr const char* kContainerEntry = "META-INF/container.xml";
+constexpr const char* kPackageMediaType = "application/oebps-package+xml";
+
+// The two documents read whole are refused beyond this size; a longer "mimetype" entry can never
+// hold the media type.
+constexpr std::uint64_t kDocumentSizeLimit = 256ull << 20;
+constexpr std::uint64_t kMimetypeSizeLimit = 4096;
+
+char AsciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
+
+// Replaces every occurrence of an ASCII pattern, letter case ignored.
+std::string ReplaceAllIgnoreCase(std::string_view text, std::string_view pattern,
+                                 std::string_view replacement) {
+  std::string result;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    bool match = i + pattern.size() <= text.size();
+    for (std::size_t k = 0; match && k < pattern.size(); ++k) {
+      match = AsciiLower(text[i + k]) == AsciiLower(pattern[k]);
+    }
+    if (match) {
+      result += replacement;
+      i += pattern.size();
+    } else {
+      result += text[i++];
+    }
+  }
+  return result;
+}
+
+// Reads a document entry whole, failing with `message` when its length contradicts a non-zero
+// size in its local header or it is beyond the size limit.
+std::string ReadDocument(const EpubArchive& archive, const std::string& name, const char* message) {
+  LocalHeader header;
+  std::string data;
+  try {
+    data = archive.Read(name, header, kDocumentSizeLimit);
+  } catch (const EntryTooLarge&) {
+    throw std::runtime_error(message);
+  }
+  if (header.uncompressed_size != 0 && data.size() != header.uncompressed_size) {
+    throw std::runtime_error(message);
+  }
+  return data;
+}
+
+void CheckMediaType(const EpubArchive& archive) {
+  std::string mimetype;
+  try {
+    mimetype = archive.Read(kMimetypeEntry, kMimetypeSizeLimit);
+  } catch (const EntryTooLarge&) {
+    throw std::runtime_error(messages::kInvalidEpubFormat);
+  }
+  if (CompareTextFold(std::string_view(mimetype), kEpubMediaType) != 0) {
+    throw std::runtime_error(messages::kInvalidEpubFormat);
+  }
+}
+
+// Steps 2 to 11 of an open: each changes the book as it goes and rolls nothing back.
+OpenEpubResult ReadBook(Book& book, const std::string& file_name) {
+  book.epub_archive.Open(file_name);
+  CheckMediaType(book.epub_archive);
+
+  const std::string container =
+      ReadDocument(book.epub_archive, kContainerEntry, messages::kContainerCorruptedOrNotFound);
+  book.package_document.Parse(container);
+  const xml::Element* container_root = book.package_document.RootElement();
+  if (container_root == nullptr) throw std::runtime_error(messages::kContainerCorrupted);
+  const xml::Element* rootfile = xml::FindByAttribute(*container_root, "rootfile", "media-type",
+                                                      kPackageMediaType, /*deep=*/true);
+  if (rootfile == nullptr) throw std::runtime_error(messages::kPackageNotReferenced);
+  book.package_path = xml::AttributeValue(*rootfile, "full-path");
+
+  const std::string package =
+      ReadDocument(book.epub_archive, book.package_path, messages::kPackageCorruptedOrNotFound);
+  book.package_document.Parse(package);
+  const xml::Element* root = book.package_document.RootElement();
+  if (root == nullptr) throw std::runtime_error(messages::kPackageCorrupted);
+
+  OpenEpubResult result;
+  if (const xml::Element* metadata = PackageChild(*root, "metadata", "metadata", kOpfNamespace)) {
+    result.title =
+        PackageChildText(*metadata, "dc:title", "title", kDublinCoreNamespace, "No title");
+    result.author =
+        PackageChildText(*metadata, "dc:creator", "creator", kDublinCoreNamespace, "No author");
+  }
+  ProposedPaths paths = ProposePaths(file_name);
+  result.project_path = std::move(paths.project_path);
+  result.program_path = std::move(paths.program_path);
+  result.source_folder = std::move(paths.source_folder);
+  return result;
+}
+
+void ResolveBookManifest(Book& book) {
+  const xml::Element* root = book.package_document.RootElement();
+  const xml::Element* manifest =
+      root == nullptr ? nullptr : PackageChild(*root, "manifest", "manifest", kOpfNamespace);
+  book.manifest = ResolveManifest(manifest, book.package_path, book.epub_archive);
+}
+
+}  // namespace
+
+ProposedPaths ProposePaths(const std::string& file_name, PathStyle style) {
+  ProposedPaths paths;
+  paths.project_path = ReplaceAllIgnoreCase(file_name, ".epub", ".wfpx");
+  paths.program_path = ReplaceAllIgnoreCase(file_name, ".epub", ".exe");
+  paths.source_folder = WithTrailingSeparator(FolderPart(file_name, style), style) +
+                        FileNameWithoutExtension(paths.project_path, style) + "Source" +
+                        Separator(style);
+  return paths;
+}
+
+OpenEpubResult OpenEpub(Book& book, const std::string& file_name) {
+  if (!book.epub_archive.IsValid(file_name)) throw std::runtime_error(messages::kInvalidEpubFile);
+  try {
+    OpenEpubResult result = ReadBook(book, file_name);
+    ResolveBookManifest(book);
+    return result;
+  } catch (...) {
+    // A failed open leaves the archive and documents of the steps that ran; what extraction
+    // will work on is worked out again from exactly that state.
+    ResolveBookManifest(book);
+    throw;
+  }
+}
+
+}  // namespace lintwick::epub

@@ -1,0 +1,104 @@
+#include "cli/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tests/support/epub_builder.h"
+#include "tests/support/temp_folder.h"
+
+namespace lintwick::cli {
+namespace {
+
+using test::EpubBuilder;
+using test::Item;
+using test::PackageXml;
+using test::ReadFile;
+using test::TempFolder;
+using test::WriteFile;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome RunCommand(const std::vector<std::string>& arguments) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunCli(arguments, out, err, /*show_progress=*/false);
+  return {status, out.str(), err.str()};
+}
+
+TEST(Cli, BadUsageExitsWithTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"convertx", "a.epub"},
+      {"info"},
+      {"info", "a.epub", "b.epub"},
+      {"info", "a.epub", "--source", "x"},
+      {"extract", "a.epub", "--source"},
+      {"extract", "a.epub", "--json"},
+  };
+  for (const auto& arguments : cases) {
+    const Outcome outcome = RunCommand(arguments);
+    EXPECT_EQ(outcome.status, kExitUsage) << ::testing::PrintToString(arguments);
+    EXPECT_NE(outcome.err.find("Usage:"), std::string::npos);
+  }
+  EXPECT_EQ(RunCommand({"--help"}).status, kExitDone);
+  EXPECT_NE(RunCommand({"--version"}).out.find("lintwick-cli "), std::string::npos);
+}
+
+TEST(Cli, InfoPrintsWhatOpeningProposes) {
+  TempFolder folder;
+  WriteFile(folder.Path("Alice.epub"),
+            EpubBuilder("OEBPS/content.opf", PackageXml("<dc:title>Alice \"&amp;\" Co</dc:title>"
+                                                        "<dc:creator>L. C.</dc:creator>",
+                                                        ""))
+                .Bytes());
+  const Outcome text = RunCommand({"info", folder.Path("Alice.epub")});
+  EXPECT_EQ(text.status, kExitDone) << text.err;
+  EXPECT_EQ(text.out, "Title: Alice \"&\" Co\nAuthor: L. C.\nProject: " +
+                          folder.Path("Alice.wfpx") + "\nProgram: " + folder.Path("Alice.exe") +
+                          "\nSource: " + folder.Path("AliceSource/") + "\n");
+  const Outcome json = RunCommand({"info", "--json", folder.Path("Alice.epub")});
+  EXPECT_EQ(json.out, "{\"title\": \"Alice \\\"&\\\" Co\", \"author\": \"L. C.\", \"project\": \"" +
+                          folder.Path("Alice.wfpx") + "\", \"program\": \"" +
+                          folder.Path("Alice.exe") + "\", \"source\": \"" +
+                          folder.Path("AliceSource/") + "\"}\n");
+}
+
+TEST(Cli, InfoWithoutMetadataLeavesTitleAndAuthorOut) {
+  TempFolder folder;
+  WriteFile(folder.Path("b.epub"), EpubBuilder("p.opf", "<package><manifest/></package>").Bytes());
+  const Outcome text = RunCommand({"info", folder.Path("b.epub")});
+  EXPECT_EQ(text.out.find("Title:"), std::string::npos);
+  const Outcome json = RunCommand({"info", folder.Path("b.epub"), "--json"});
+  EXPECT_TRUE(json.out.starts_with("{\"project\": ")) << json.out;
+}
+
+TEST(Cli, ExtractWritesToTheProposedOrTheGivenFolder) {
+  TempFolder folder;
+  EpubBuilder builder("OEBPS/content.opf", PackageXml("", Item("a", "Text/a.xhtml")));
+  builder.Add("OEBPS/Text/a.xhtml", "A");
+  WriteFile(folder.Path("Book.epub"), builder.Bytes());
+  EXPECT_EQ(RunCommand({"extract", folder.Path("Book.epub")}).status, kExitDone);
+  EXPECT_EQ(ReadFile(folder.Path("BookSource/Text/a.xhtml")), "A");
+  EXPECT_EQ(RunCommand({"extract", folder.Path("Book.epub"), "--source", folder.Path("elsewhere")})
+                .status,
+            kExitDone);
+  EXPECT_EQ(ReadFile(folder.Path("elsewhere/Text/a.xhtml")), "A");
+}
+
+TEST(Cli, FailuresPrintTheMessageAndExitWithOne) {
+  TempFolder folder;
+  WriteFile(folder.Path("bad.epub"), "not a book");
+  const Outcome outcome = RunCommand({"extract", folder.Path("bad.epub")});
+  EXPECT_EQ(outcome.status, kExitFailure);
+  EXPECT_EQ(outcome.err, "Invalid ePUB file or cannot access it\n");
+  const Outcome empty = RunCommand({"extract", folder.Path("bad.epub"), "--source", ""});
+  EXPECT_EQ(empty.status, kExitFailure);
+}
+
+}  // namespace
+}  // namespace lintwick::cli

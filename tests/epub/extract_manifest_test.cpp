@@ -1,0 +1,309 @@
+#include "epub/extract_manifest.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "epub/open_epub.h"
+#include "tests/support/epub_builder.h"
+#include "tests/support/temp_folder.h"
+
+namespace lintwick::epub {
+namespace {
+
+using test::EpubBuilder;
+using test::Item;
+using test::PackageXml;
+using test::ReadFile;
+using test::TempFolder;
+using test::WriteFile;
+namespace zip = test::zip;
+namespace fs = std::filesystem;
+
+class RecordingProgress : public ProgressIndicator {
+ public:
+  void SetMaximum(int maximum) override { this->maximum = maximum; }
+  void SetPosition(int position) override { positions.push_back(position); }
+  int maximum = -1;
+  std::vector<int> positions;
+};
+
+// A book in its own folder, opened, with the source folder "<folder>/out/src/".
+class ExtractionTest : public ::testing::Test {
+ protected:
+  void Open(const EpubBuilder& builder) {
+    WriteFile(folder_.Path("book.epub"), builder.Bytes());
+    OpenEpub(book_, folder_.Path("book.epub"));
+  }
+  std::string Extract() {
+    try {
+      ExtractManifestFiles(book_, source_, progress_);
+    } catch (const std::exception& error) {
+      return error.what();
+    }
+    return "";
+  }
+  std::string Source(const std::string& relative) const { return source_ + relative; }
+  // Every file or folder below the test's folder, but the book.
+  std::vector<std::string> Written() const {
+    std::vector<std::string> written;
+    for (const auto& entry : fs::recursive_directory_iterator(folder_.path())) {
+      const std::string relative = fs::relative(entry.path(), folder_.path()).string();
+      if (relative != "book.epub") written.push_back(relative);
+    }
+    std::sort(written.begin(), written.end());
+    return written;
+  }
+
+  TempFolder folder_;
+  std::string source_ = folder_.Path("out/src/");
+  Book book_;
+  RecordingProgress progress_;
+};
+
+TEST_F(ExtractionTest, WritesEveryItemWithItsExactBytes) {
+  const std::string chapter = "<html>chapter one</html>";
+  const std::string picture(70000, '\x89');
+  EpubBuilder builder(
+      "OEBPS/content.opf",
+      PackageXml("", Item("c1", "Text/ch01.xhtml") + "<!-- x -->" +
+                         Item("img", "images/cover.jpg") +
+                         "<Item id=\"n\" href=\"Text/ch01.xhtml\"/>" + Item("css", "style.css")));
+  builder.Add("OEBPS/Text/ch01.xhtml", chapter, zip::kDeflated);
+  builder.Add("OEBPS/images/cover.jpg", picture, zip::kStored);
+  builder.Add("OEBPS/style.css", "p{}", zip::kDeflated).WithDataDescriptor();
+  Open(builder);
+  EXPECT_EQ(Extract(), "");
+  EXPECT_EQ(ReadFile(Source("Text/ch01.xhtml")), chapter);
+  EXPECT_EQ(ReadFile(Source("images/cover.jpg")), picture);
+  EXPECT_EQ(ReadFile(Source("style.css")), "p{}");
+  EXPECT_EQ(Written(), (std::vector<std::string>{"out", "out/src", "out/src/Text",
+                                                 "out/src/Text/ch01.xhtml", "out/src/images",
+                                                 "out/src/images/cover.jpg", "out/src/style.css"}));
+  // "Item" is no item, but it counts for the bar.
+  EXPECT_EQ(progress_.maximum, 3);
+  EXPECT_EQ(progress_.positions, (std::vector<int>{0, 1, 3}));
+}
+
+TEST_F(ExtractionTest, PackageAtTheRootTakesEntriesFromTheHrefAlone) {
+  EpubBuilder builder("content.opf", PackageXml("", Item("a", "a.xhtml")));
+  builder.Add("a.xhtml", "A");
+  Open(builder);
+  EXPECT_EQ(Extract(), "");
+  EXPECT_EQ(ReadFile(Source("a.xhtml")), "A");
+}
+
+TEST_F(ExtractionTest, EmptyManifestWritesNothingAndLeavesTheBar) {
+  Open(EpubBuilder("p.opf", PackageXml("", "")));
+  EXPECT_EQ(Extract(), "");
+  EXPECT_EQ(progress_.maximum, -1);
+  EXPECT_TRUE(Written().empty());
+}
+
+TEST_F(ExtractionTest, RefusesMissingManifestAndEmptySourceBeforeWriting) {
+  Open(EpubBuilder("p.opf", "<package><metadata/></package>"));
+  EXPECT_EQ(Extract(), "Manifest element is missing in EPUB definition. Cannot continue.");
+  source_ = "";
+  EXPECT_EQ(Extract(), "Please enter a source folder for the extracted files.");
+  EXPECT_TRUE(Written().empty());
+}
+
+TEST_F(ExtractionTest, MissingEntryStopsBeforeAnythingIsMadeForIt) {
+  EpubBuilder builder(
+      "OEBPS/p.opf",
+      PackageXml("", Item("a", "a.xhtml") + Item("b", "Sub/Missing.xhtml") + Item("c", "c.xhtml")));
+  builder.Add("OEBPS/a.xhtml", "A");
+  builder.Add("OEBPS/sub/missing.xhtml", "case differs");
+  builder.Add("OEBPS/c.xhtml", "C");
+  Open(builder);
+  EXPECT_EQ(Extract(), "The specified file was not found");
+  EXPECT_EQ(Written(), (std::vector<std::string>{"out", "out/src", "out/src/a.xhtml"}));
+}
+
+TEST_F(ExtractionTest, OverwritesAndTheLaterOfTwoWins) {
+  EpubBuilder builder("p.opf", PackageXml("", Item("a", "a.xhtml") + Item("b", "b/../a.xhtml")));
+  builder.Add("a.xhtml", "first");
+  builder.Add("b/../a.xhtml", "second");
+  Open(builder);
+  WriteFile(Source("a.xhtml"), "the user's old file");
+  EXPECT_EQ(Extract(), "");
+  EXPECT_EQ(ReadFile(Source("a.xhtml")), "second");
+  EXPECT_EQ(Written(), (std::vector<std::string>{"out", "out/src", "out/src/a.xhtml"}));
+}
+
+// A deflate stream that yields 60,000 bytes in a stored block, then a block of the reserved
+// type 3: inflating it fails after much has been written.
+std::string DeflateFailingHalfway() {
+  std::string stream("\x00\x60\xEA\x9F\x15", 5);  // stored block, LEN 60000, NLEN
+  stream += std::string(60000, 'z');
+  stream += '\xFF';
+  return stream;
+}
+
+TEST_F(ExtractionTest, DamagedEntryLeavesNoPartialFileAndTheOldFileUntouched) {
+  for (const bool existing : {false, true}) {
+    TempFolder folder;
+    EpubBuilder builder("p.opf", PackageXml("", Item("a", "dir/a.xhtml")));
+    zip::Entry& entry = builder.Add("dir/a.xhtml", DeflateFailingHalfway(), 99);
+    entry.local.method = entry.central.method = zip::kDeflated;
+    WriteFile(folder.Path("book.epub"), builder.Bytes());
+    Book book;
+    OpenEpub(book, folder.Path("book.epub"));
+    const std::string source = folder.Path("src/");
+    if (existing) WriteFile(source + "dir/a.xhtml", "keep me");
+    RecordingProgress progress;
+    try {
+      ExtractManifestFiles(book, source, progress);
+      ADD_FAILURE() << "a damaged entry was extracted";
+    } catch (const std::exception& error) {
+      EXPECT_STREQ(error.what(), "data error");
+    }
+    if (existing) {
+      EXPECT_EQ(ReadFile(source + "dir/a.xhtml"), "keep me");
+      EXPECT_EQ(folder.FileCount(), 4u);  // book, src, dir, a.xhtml
+    } else {
+      EXPECT_FALSE(fs::exists(source + "dir"));
+    }
+  }
+}
+
+TEST_F(ExtractionTest, NothingIsWrittenOutsideTheSourceFolder) {
+  struct Case {
+    const char* href;
+    const char* entry;  // present in the archive
+  };
+  const Case cases[] = {
+      {"../../outside.txt", "OEBPS/../../outside.txt"},
+      {"..\\..\\outside.txt", "OEBPS/../../outside.txt"},
+      {"../../../outside.txt", "outside.txt"},
+      {"/../outside.txt", "outside.txt"},
+      {"%2e%2e/%2e%2e/outside.txt", "outside.txt"},
+      {"%2E%2E%2F%2E%2E%2Foutside.txt", "outside.txt"},
+      {"/etc/outside.txt", "etc/outside.txt"},
+      {"C:/outside.txt", "OEBPS/C:/outside.txt"},
+      {"C:\\outside.txt", "OEBPS/C:/outside.txt"},
+      {"\\\\server\\share\\outside.txt", "OEBPS///server/share/outside.txt"},
+      {"//server/share/outside.txt", "OEBPS///server/share/outside.txt"},
+      {"a/../../../outside.txt", "OEBPS/a/../../../outside.txt"},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    EpubBuilder builder("OEBPS/p.opf", PackageXml("", Item("x", c.href)));
+    builder.Add(c.entry, "escaped");
+    WriteFile(folder.Path("book.epub"), builder.Bytes());
+    Book book;
+    OpenEpub(book, folder.Path("book.epub"));
+    RecordingProgress progress;
+    const std::string source = folder.Path("deep/er/src/");
+    try {
+      ExtractManifestFiles(book, source, progress);
+    } catch (const std::exception& error) {
+      EXPECT_STREQ(error.what(), "The specified file was not found") << c.href;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
+      const std::string path = entry.path().string();
+      if (entry.is_regular_file() && path != folder.Path("book.epub")) {
+        EXPECT_TRUE(path.starts_with(source)) << c.href << " wrote " << path;
+      }
+    }
+  }
+}
+
+TEST_F(ExtractionTest, SkippedItemsDoNotMoveTheBar) {
+  EpubBuilder builder("OEBPS/p.opf",
+                      PackageXml("", Item("a", "../../out.txt") + Item("b", "http://x/y.css") +
+                                         Item("c", "c.xhtml")));
+  builder.Add("OEBPS/../../out.txt", "x");
+  builder.Add("OEBPS/c.xhtml", "C");
+  Open(builder);
+  EXPECT_EQ(Extract(), "");
+  EXPECT_EQ(progress_.maximum, 2);
+  EXPECT_EQ(progress_.positions, std::vector<int>{2});
+}
+
+TEST_F(ExtractionTest, HrefsAreUrlsWhenTheLiteralNameIsMissing) {
+  EpubBuilder builder("OEBPS/p.opf", PackageXml("", Item("a", "My%20Chapter.xhtml#start") +
+                                                        Item("b", "https://example.com/font.woff") +
+                                                        Item("c", "data:text/plain,hi") +
+                                                        Item("d", "./Text/../caf%C3%A9.xhtml")));
+  builder.Add("OEBPS/My Chapter.xhtml", "A");
+  builder.Add("OEBPS/caf\xC3\xA9.xhtml", "D").Utf8();
+  Open(builder);
+  EXPECT_EQ(Extract(), "");
+  EXPECT_EQ(ReadFile(Source("My Chapter.xhtml")), "A");
+  EXPECT_EQ(ReadFile(Source("caf\xC3\xA9.xhtml")), "D");
+  EXPECT_EQ(book_.manifest.content_root, "OEBPS/");
+}
+
+TEST_F(ExtractionTest, ContentRootRisesAboveThePackageFolderWhenItemsLieAbove) {
+  EpubBuilder builder("OEBPS/content.opf",
+                      PackageXml("", Item("a", "../Text/ch1.xhtml") + Item("b", "../Images/a.jpg") +
+                                         Item("c", "nav.xhtml")));
+  builder.Add("Text/ch1.xhtml", "1");
+  builder.Add("Images/a.jpg", "J");
+  builder.Add("OEBPS/nav.xhtml", "N");
+  Open(builder);
+  EXPECT_EQ(book_.manifest.content_root, "");
+  EXPECT_EQ(Extract(), "");
+  EXPECT_EQ(ReadFile(Source("Text/ch1.xhtml")), "1");
+  EXPECT_EQ(ReadFile(Source("Images/a.jpg")), "J");
+  EXPECT_EQ(ReadFile(Source("OEBPS/nav.xhtml")), "N");
+}
+
+TEST_F(ExtractionTest, ContentRootIsTheDeepestCommonFolder) {
+  EpubBuilder builder("book/OEBPS/content.opf",
+                      PackageXml("", Item("a", "../Images/a.jpg") + Item("c", "nav.xhtml")));
+  builder.Add("book/Images/a.jpg", "J");
+  builder.Add("book/OEBPS/nav.xhtml", "N");
+  Open(builder);
+  EXPECT_EQ(book_.manifest.content_root, "book/");
+  EXPECT_EQ(Extract(), "");
+  EXPECT_EQ(ReadFile(Source("Images/a.jpg")), "J");
+  EXPECT_EQ(ReadFile(Source("OEBPS/nav.xhtml")), "N");
+}
+
+TEST_F(ExtractionTest, NamespacedManifestAndItems) {
+  const std::string package =
+      "<opf:package xmlns:opf=\"http://www.idpf.org/2007/opf\"><opf:manifest>"
+      "<opf:item id=\"a\" href=\"a.xhtml\"/><x:item xmlns:x=\"urn:other\" href=\"b.xhtml\"/>"
+      "</opf:manifest></opf:package>";
+  EpubBuilder builder("p.opf", package);
+  builder.Add("a.xhtml", "A");
+  builder.Add("b.xhtml", "B");
+  Open(builder);
+  EXPECT_EQ(Extract(), "");
+  EXPECT_EQ(Written(), (std::vector<std::string>{"out", "out/src", "out/src/a.xhtml"}));
+}
+
+TEST_F(ExtractionTest, FileWhereAFolderIsNeeded) {
+  EpubBuilder builder("p.opf", PackageXml("", Item("a", "Text/a.xhtml")));
+  builder.Add("Text/a.xhtml", "A");
+  Open(builder);
+  WriteFile(Source("Text"), "a file");
+  EXPECT_EQ(Extract(), "Cannot create the output folder \"" + Source("Text/") +
+                           "\" for the file \"Text/a.xhtml\"");
+}
+
+TEST_F(ExtractionTest, FolderWhereTheFileGoes) {
+  EpubBuilder builder("p.opf", PackageXml("", Item("a", "a.xhtml")));
+  builder.Add("a.xhtml", "A");
+  Open(builder);
+  fs::create_directories(Source("a.xhtml"));
+  const std::string message = Extract();
+  EXPECT_TRUE(message.starts_with("Cannot create file \"" + Source("a.xhtml") + "\". ")) << message;
+  EXPECT_TRUE(fs::is_directory(Source("a.xhtml")));
+}
+
+TEST_F(ExtractionTest, RunsAgainAfterAFailure) {
+  EpubBuilder builder("p.opf", PackageXml("", Item("a", "a.xhtml")));
+  builder.Add("a.xhtml", "A");
+  Open(builder);
+  fs::create_directories(Source("a.xhtml"));
+  EXPECT_NE(Extract(), "");
+  fs::remove(Source("a.xhtml"));
+  EXPECT_EQ(Extract(), "");
+  EXPECT_EQ(ReadFile(Source("a.xhtml")), "A");
+}
+
+}  // namespace
+}  // namespace lintwick::epub
