@@ -6,6 +6,7 @@
 #include "epub/archive_messages.h"
 #include "epub/central_directory.h"
 #include "epub/raw_inflater.h"
+#include "epub/whole_inflater.h"
 #include "epub/zip_records.h"
 #include "platform/platform.h"
 #include "platform/unicode.h"
@@ -67,6 +68,7 @@ struct EpubArchive::Impl {
   CentralDirectory directory;
   // Kept from entry to entry, so that reading many small entries sets nothing up again.
   RawInflater inflater;
+  WholeInflater whole_inflater;
   std::unique_ptr<char[]> input;
 
   // Exactly `length` bytes (at most kInputChunkSize) of the file at `offset`; valid until the
@@ -209,6 +211,13 @@ void EpubArchive::ReadInto(std::string_view name, platform::PendingFile& out) co
     if (start.rest_length() > 0)
       out.CopyFrom(*impl_->file, start.rest_offset(), start.rest_length());
     return;
+  }
+  // A small entry whose data came whole with its header is inflated in one call.
+  if (start.rest_length() == 0) {
+    if (const auto data = impl_->whole_inflater.Inflate(start.first_data)) {
+      write(*data);
+      return;
+    }
   }
   impl_->Deliver(start, write);
 }

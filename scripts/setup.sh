@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Lintwick need. Idempotent, no prompts.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev zlib1g-dev libicu-dev libgtest-dev
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev zlib1g-dev libdeflate-dev libicu-dev libgtest-dev
   python3 unzip zip libxml2-utils)
 missing=()
 for p in "${packages[@]}"; do
