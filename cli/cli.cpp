@@ -97,7 +97,7 @@ int Run(const Command& command, std::ostream& out, std::ostream& err, bool show_
     TerminalProgress progress(err);
     epub::ExtractManifestFiles(book, source, progress);
   } else {
-    SilentProgress progress;
+    epub::NoProgress progress;
     epub::ExtractManifestFiles(book, source, progress);
   }
   out << "Extracted to " << source << "\n";

@@ -21,11 +21,4 @@ class TerminalProgress : public epub::ProgressIndicator {
   int shown_percent_ = -1;
 };
 
-// Reports nothing.
-class SilentProgress : public epub::ProgressIndicator {
- public:
-  void SetMaximum(int) override {}
-  void SetPosition(int) override {}
-};
-
 }  // namespace lintwick::cli

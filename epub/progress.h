@@ -10,4 +10,11 @@ class ProgressIndicator {
   virtual void SetPosition(int position) = 0;
 };
 
+// Reports nowhere.
+class NoProgress : public ProgressIndicator {
+ public:
+  void SetMaximum(int) override {}
+  void SetPosition(int) override {}
+};
+
 }  // namespace lintwick::epub

@@ -11,12 +11,6 @@
 
 namespace {
 
-class NoProgress : public lintwick::epub::ProgressIndicator {
- public:
-  void SetMaximum(int) override {}
-  void SetPosition(int) override {}
-};
-
 const std::filesystem::path& WorkFolder() {
   static const std::filesystem::path folder = [] {
     auto path = std::filesystem::temp_directory_path() /
@@ -40,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lintwick::epub::Book book;
   try {
     lintwick::epub::OpenEpub(book, book_path.string());
-    NoProgress progress;
+    lintwick::epub::NoProgress progress;
     lintwick::epub::ExtractManifestFiles(book, source.string() + "/", progress);
   } catch (const std::exception&) {
   }

@@ -21,12 +21,6 @@ using test::WriteFile;
 namespace zip = test::zip;
 namespace fs = std::filesystem;
 
-class NoProgress : public ProgressIndicator {
- public:
-  void SetMaximum(int) override {}
-  void SetPosition(int) override {}
-};
-
 TEST(HostileBooks, CutAtEveryOffset) {
   EpubBuilder builder(
       "OEBPS/content.opf",

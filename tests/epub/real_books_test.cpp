@@ -15,12 +15,6 @@ namespace fs = std::filesystem;
 using test::ReadFile;
 using test::TempFolder;
 
-class NoProgress : public ProgressIndicator {
- public:
-  void SetMaximum(int) override {}
-  void SetPosition(int) override {}
-};
-
 struct RealBook {
   const char* file;
   const char* title;
