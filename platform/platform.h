@@ -78,4 +78,49 @@ void RemoveEmptyFolder(const std::string& path);
 
 bool StandardErrorIsTerminal();
 
+// --- Text through the system's ANSI code page (Windows-1252 off Windows), without best fit: a
+// character the code page lacks becomes its default character "?".
+std::string Utf8ToAnsi(std::string_view text);
+std::string AnsiToUtf8(std::string_view bytes);
+
+// --- Letter case by the rules of the user's locale (LCMapStringW; ICU elsewhere).
+std::string UpperCase(std::string_view text);
+std::string LowerCase(std::string_view text);
+
+// --- Time, identifiers and folders that a project records. Clock and GUID source are
+// interfaces so that tests can fix them.
+struct LocalDateTime {
+  int year = 0;
+  int month = 0;   // 1..12
+  int day = 0;     // 1..31
+  int hour = 0;    // 0..23
+  int minute = 0;
+  int second = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // The current local date and time.
+  virtual LocalDateTime Now() const = 0;
+};
+const Clock& SystemClock();
+
+class GuidSource {
+ public:
+  virtual ~GuidSource() = default;
+  // A fresh GUID in the 38-character registry form: braces around 32 upper-case hexadecimal
+  // digits in groups of 8-4-4-4-12 joined by "-".
+  virtual std::string NewGuid() = 0;
+};
+GuidSource& SystemGuidSource();
+
+// The date and time in the user's regional format: short date, a blank, long time; at exactly
+// midnight only the date.
+std::string RegionalDateTime(const LocalDateTime& when);
+
+// The current user's roaming application-data folder, without a trailing separator; "" when the
+// system cannot name it.
+std::string AppDataFolder();
+
 }  // namespace lintwick::platform
