@@ -7,27 +7,33 @@
 
 namespace lintwick::xml::messages {
 
-inline std::string CannotReadFile(const std::string& path) {
-  return "Cannot read file \"" + path + "\"";
+// `before` "name" `after`, the name in double quotes.
+inline std::string Quoting(std::string_view before, std::string_view name, std::string_view after) {
+  std::string message(before);
+  message.append("\"").append(name).append("\"").append(after);
+  return message;
+}
+
+inline std::string CannotReadFile(std::string_view path) {
+  return Quoting("Cannot read file ", path, "");
 }
 inline std::string UnsupportedEncoding(std::string_view name) {
-  return "Unsupported encoding \"" + std::string(name) + "\"";
+  return Quoting("Unsupported encoding ", name, "");
 }
 inline std::string EncodingMismatch(std::string_view name) {
-  return "Encoding \"" + std::string(name) + "\" does not match the bytes of the document";
+  return Quoting("Encoding ", name, " does not match the bytes of the document");
 }
 inline std::string Expected(std::string_view what) {
-  return "\"" + std::string(what) + "\" expected";
+  return Quoting("", what, " expected");
 }
 inline std::string EndTagMismatch(std::string_view open, std::string_view end) {
-  return "End tag \"" + std::string(end) + "\" does not match start tag \"" + std::string(open) +
-         "\"";
+  return Quoting("End tag ", end, Quoting(" does not match start tag ", open, ""));
 }
 inline std::string DuplicateAttribute(std::string_view name) {
-  return "Attribute \"" + std::string(name) + "\" appears twice";
+  return Quoting("Attribute ", name, " appears twice");
 }
 inline std::string UnknownReference(std::string_view reference) {
-  return "Unknown reference \"" + std::string(reference) + "\"";
+  return Quoting("Unknown reference ", reference, "");
 }
 
 inline constexpr std::string_view kUnexpectedEnd = "Unexpected end of document";

@@ -54,15 +54,21 @@ class TreeDocument {
   // A declaration version="1.0" encoding="utf-8" and an empty root element; saved as UTF-8.
   static TreeDocument NewDocument(std::string_view root_name);
 
-  // Replaces the whole content by the parse of `bytes` (UTF-8 or UTF-16, with or without BOM).
-  // Never fails: a malformed document keeps the elements that could be built.
+  // Replaces the whole content by the parse of `bytes` (UTF-8 or UTF-16, with or without BOM;
+  // UTF-16 without a BOM only with a declaration naming it). CR LF and CR become LF, and one line
+  // break directly after the declaration is dropped. Never fails: a malformed document keeps the
+  // elements that could be built, and saves back to what was read.
   void Parse(std::string_view bytes);
   void LoadDocument(std::string_view bytes) { Parse(bytes); }
 
   // The first top-level element; nullptr when there is none.
   Element* RootElement() const;
 
-  // The document's bytes, in the encoding it was read in; line breaks as CR LF.
+  // The document's bytes, in the encoding it was read in; line breaks as CR LF. The declaration
+  // is written from its attributes (a blank before each, quotes as read) and followed by CR LF;
+  // everything else read is written as it was read, an element read as "<a/>" that has gained
+  // content as "<a>...</a>", and an element the text ended inside of without an end tag. UTF-8 is
+  // written without a byte-order mark unless the text's first bytes would read as one.
   std::string SaveDocument() const;
 
   // The document's content, private to xml/.

@@ -93,10 +93,12 @@ std::string SaveTree(const TreeDocument::Impl& document) {
   if (document.has_declaration) WriteDeclaration(out, document.declaration);
   WriteNodes(out, *document.document_node);
   if (!IsUtf16(document.encoding)) {
-    // UTF-8 is written without a byte-order mark, except before text that itself begins with
-    // U+FEFF, which reading would otherwise take for one.
-    if (out.starts_with(ByteOrderMarkOf(ByteEncoding::kUtf8)))
+    // UTF-8 is written without a byte-order mark. Only when the document was read with one can
+    // its text begin with bytes that reading would take for a mark or for a declaration in
+    // UTF-16; the mark then stays, so that the text reads back as it was.
+    if (document.has_byte_order_mark && (DetectByteOrderMark(out) || SniffUtf16Declaration(out))) {
       out.insert(0, ByteOrderMarkOf(ByteEncoding::kUtf8));
+    }
     return out;
   }
   std::string bytes(document.has_byte_order_mark ? ByteOrderMarkOf(document.encoding) : "");

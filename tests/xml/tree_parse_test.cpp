@@ -117,8 +117,11 @@ TEST(TreeDocument, ReadsAndSavesEachEncodingAsRead) {
       {"UTF-16 LE without BOM", Utf16(text, false), Utf16(saved_text, false)},
       {"UTF-16 BE without BOM", Utf16(text, true), Utf16(saved_text, true)},
       {"UTF-8 with BOM, saved without", "\xEF\xBB\xBF<a>\xC3\xA9</a>", "<a>\xC3\xA9</a>"},
+      // Text that would read back as a mark, or as UTF-16, keeps the mark before it.
       {"UTF-8 beginning with U+FEFF after its BOM", "\xEF\xBB\xBF\xEF\xBB\xBF<a>\xC3\xA9</a>",
        "\xEF\xBB\xBF\xEF\xBB\xBF<a>\xC3\xA9</a>"},
+      {"UTF-8 beginning with FF FE after its BOM", "\xEF\xBB\xBF\xFF\xFE<a>\xC3\xA9</a>",
+       "\xEF\xBB\xBF\xFF\xFE<a>\xC3\xA9</a>"},
   };
   for (const Case& c : cases) {
     const TreeDocument document = Parsed(c.bytes);
