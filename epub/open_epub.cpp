@@ -5,6 +5,7 @@
 #include "archive/QFichMag.h"
 #include "epub/messages.h"
 #include "epub/package_lookup.h"
+#include "platform/unicode.h"
 
 namespace lintwick::epub {
 
@@ -19,10 +20,6 @@ constexpr const char* kPackageMediaType = "application/oebps-package+xml";
 // hold the media type.
 constexpr std::uint64_t kDocumentSizeLimit = 256ull << 20;
 constexpr std::uint64_t kMimetypeSizeLimit = 4096;
-
-char AsciiLower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-}
 
 // Replaces every occurrence of an ASCII pattern, letter case ignored.
 std::string ReplaceAllIgnoreCase(std::string_view text, std::string_view pattern,

@@ -16,4 +16,14 @@ void AppendUtf8(std::string& out, char32_t code_point);
 std::string Cp437ToUtf8(std::string_view bytes);
 bool IsAscii(std::string_view text);
 
+inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+// Equal when only the letters A to Z differ in case.
+inline bool AsciiEqualIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace lintwick

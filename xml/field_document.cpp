@@ -4,24 +4,9 @@
 
 #include "xml/field_messages.h"
 #include "xml/field_nodes.h"
+#include "platform/unicode.h"
 
 namespace lintwick::xml {
-
-namespace {
-
-char AsciiLower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-}
-
-bool AsciiEqualIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 FieldDocument::FieldDocument() : impl_(std::make_unique<Impl>()) {}
 FieldDocument::~FieldDocument() = default;
