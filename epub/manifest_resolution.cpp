@@ -136,6 +136,7 @@ ManifestResolution ResolveManifest(const xml::Element* manifest, std::string_vie
     std::string literal = LiteralEntryName(package_path, item.href);
     if (archive.Contains(literal)) {
       item.kind = ManifestItem::Kind::kEntry;
+      item.literal = true;
       item.entry_name = std::move(literal);
       continue;
     }
@@ -148,10 +149,14 @@ ManifestResolution ResolveManifest(const xml::Element* manifest, std::string_vie
       item.kind = ManifestItem::Kind::kMissing;
     }
   }
+  // While the source folder mirrors the package folder, an item found by its literal name keeps
+  // its href as written, backslashes included.
+  const bool root_moved = resolution.content_root != package_folder;
   for (ManifestItem& item : resolution.items) {
-    if (item.kind == ManifestItem::Kind::kEntry) {
-      item.relative_name = item.entry_name.substr(resolution.content_root.size());
-    }
+    if (item.kind != ManifestItem::Kind::kEntry) continue;
+    item.relative_name = item.literal && !root_moved
+                             ? item.href
+                             : item.entry_name.substr(resolution.content_root.size());
   }
   return resolution;
 }

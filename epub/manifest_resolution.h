@@ -28,8 +28,12 @@ struct ManifestItem {
   Kind kind = Kind::kNotAnItem;
   const xml::Element* element = nullptr;
   std::string href;           // as written
-  std::string entry_name;     // kEntry: the archive entry
-  std::string relative_name;  // kEntry: the entry name below the content root, "/"-separated
+  std::string entry_name;  // kEntry: the archive entry
+  bool literal = false;    // kEntry: found by the href as written, not as a URL
+  // kEntry: the name below the content root: the href itself while the content root is the
+  // package folder and the item was found by its literal name, else the entry's name below the
+  // content root ("/"-separated).
+  std::string relative_name;
 };
 
 struct ManifestResolution {

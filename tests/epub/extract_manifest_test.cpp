@@ -262,6 +262,16 @@ TEST_F(ExtractionTest, ContentRootIsTheDeepestCommonFolder) {
   EXPECT_EQ(ReadFile(Source("OEBPS/nav.xhtml")), "N");
 }
 
+TEST_F(ExtractionTest, BackslashHrefsKeepTheirNameAndLandInSubfolders) {
+  EpubBuilder builder("OEBPS/p.opf", PackageXml("", Item("a", "Text\\ch1.xhtml")));
+  builder.Add("OEBPS/Text/ch1.xhtml", "1");
+  Open(builder);
+  ASSERT_EQ(book_.manifest.items.size(), 1u);
+  EXPECT_EQ(book_.manifest.items[0].relative_name, "Text\\ch1.xhtml");
+  EXPECT_EQ(Extract(), "");
+  EXPECT_EQ(ReadFile(Source("Text/ch1.xhtml")), "1");
+}
+
 TEST_F(ExtractionTest, NamespacedManifestAndItems) {
   const std::string package =
       "<opf:package xmlns:opf=\"http://www.idpf.org/2007/opf\"><opf:manifest>"
