@@ -27,7 +27,7 @@ struct ManifestItem {
   };
   Kind kind = Kind::kNotAnItem;
   const xml::Element* element = nullptr;
-  std::string href;           // as written
+  std::string href;        // as written
   std::string entry_name;  // kEntry: the archive entry
   bool literal = false;    // kEntry: found by the href as written, not as a URL
   // kEntry: the name below the content root: the href itself while the content root is the

@@ -1,0 +1,85 @@
+#include "project/manifest_index.h"
+
+#include "epub/package_lookup.h"
+#include "platform/platform.h"
+#include "platform/unicode.h"
+
+namespace lintwick::project {
+
+namespace {
+
+std::string AsciiLowered(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) c = AsciiLower(c);
+  return lowered;
+}
+
+// The decoded value of the first attribute named exactly `name`, or nothing.
+std::optional<std::string> ExactAttribute(const xml::Element& element, std::string_view name) {
+  for (const xml::Attribute& attribute : element.Attributes()) {
+    if (attribute.name == name) return xml::DecodeAttributeValue(attribute.raw_value);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void ManifestIndex::Group::Add(std::size_t position, std::string id) {
+  if (IsAscii(id)) {
+    first_ascii.try_emplace(AsciiLowered(id), position);
+  } else {
+    non_ascii.push_back({position, id});
+  }
+  all.push_back({position, std::move(id)});
+}
+
+std::optional<std::size_t> ManifestIndex::Group::Find(std::string_view id) const {
+  // Letters outside ASCII can equal ASCII ones under the locale's rules (full-width forms,
+  // ligatures), so only an ASCII id against ASCII ids goes through the hashed key.
+  if (!IsAscii(id)) {
+    for (const Candidate& candidate : all) {
+      if (platform::EqualIgnoreCase(candidate.id, id)) return candidate.position;
+    }
+    return std::nullopt;
+  }
+  std::optional<std::size_t> found;
+  if (const auto it = first_ascii.find(AsciiLowered(id)); it != first_ascii.end()) {
+    found = it->second;
+  }
+  for (const Candidate& candidate : non_ascii) {
+    if (found && candidate.position > *found) break;
+    if (platform::EqualIgnoreCase(candidate.id, id)) return candidate.position;
+  }
+  return found;
+}
+
+ManifestIndex::ManifestIndex(const epub::Book& book, const xml::Element& manifest)
+    : book_(book), children_(xml::ChildElements(manifest)) {
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    const xml::Element& child = *children_[i];
+    const bool literal = platform::EqualIgnoreCase(child.Name(), "item");
+    if (!literal && !(epub::LocalName(child.Name()) == "item" &&
+                      epub::NamespaceOf(child) == epub::kOpfNamespace)) {
+      continue;
+    }
+    if (std::optional<std::string> id = ExactAttribute(child, "id")) {
+      (literal ? literal_ : namespaced_).Add(i, std::move(*id));
+    }
+  }
+}
+
+std::optional<ManifestIndex::Item> ManifestIndex::Find(std::string_view id) const {
+  std::optional<std::size_t> position = literal_.Find(id);
+  if (!position) position = namespaced_.Find(id);
+  if (!position) return std::nullopt;
+  const xml::Element* element = children_[*position];
+  // The resolution of the book's manifest was made from these same child elements.
+  const auto& resolved = book_.manifest.items;
+  if (*position < resolved.size() && resolved[*position].element == element &&
+      resolved[*position].kind == epub::ManifestItem::Kind::kEntry) {
+    return Item{element, resolved[*position].relative_name};
+  }
+  return Item{element, xml::AttributeValue(*element, "href")};
+}
+
+}  // namespace lintwick::project

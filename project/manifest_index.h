@@ -1,0 +1,50 @@
+// The manifest of the opened book indexed once by item id, so that looking up every spine item
+// takes linear time, with exactly the matches of a search from the manifest's first child:
+// the first child named "item" (letter case ignored) whose "id" equals the id without regard
+// to case; failing that, the first "item" of the OPF namespace under another prefix.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "epub/book.h"
+
+namespace lintwick::project {
+
+class ManifestIndex {
+ public:
+  ManifestIndex(const epub::Book& book, const xml::Element& manifest);
+
+  struct Item {
+    const xml::Element* element;
+    // The item's name below the content root: what the extraction wrote it as, or its href as
+    // written when it names no file of the book.
+    std::string name;
+  };
+  // The item whose id matches; nothing when none does.
+  std::optional<Item> Find(std::string_view id) const;
+
+ private:
+  struct Candidate {
+    std::size_t position;  // among the manifest's child elements
+    std::string id;
+  };
+  // One kind of item: those found by the literal name, or those of the OPF namespace.
+  struct Group {
+    std::unordered_map<std::string, std::size_t> first_ascii;  // lower-cased id -> position
+    std::vector<Candidate> non_ascii;                          // ids the fast key cannot fold
+    std::vector<Candidate> all;
+    void Add(std::size_t position, std::string id);
+    std::optional<std::size_t> Find(std::string_view id) const;
+  };
+
+  const epub::Book& book_;
+  std::vector<xml::Element*> children_;
+  Group literal_;
+  Group namespaced_;
+};
+
+}  // namespace lintwick::project

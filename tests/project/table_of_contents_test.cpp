@@ -1,0 +1,128 @@
+#include "project/table_of_contents.h"
+
+#include <gtest/gtest.h>
+
+#include "epub/open_epub.h"
+#include "tests/support/epub_builder.h"
+#include "tests/support/temp_folder.h"
+
+namespace lintwick::project {
+namespace {
+
+using test::EpubBuilder;
+using test::TempFolder;
+using test::WriteFile;
+
+constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
+
+std::string Node(const std::string& href) {
+  const std::string text = href.empty() ? "" : href;
+  const auto element = [&](const char* name) {
+    return text.empty() ? "<" + std::string(name) + "/>"
+                        : "<" + std::string(name) + ">" + text + "</" + name + ">";
+  };
+  return "<node><imageindex>0</imageindex><openimgindex>1</openimgindex>" + element("title") +
+         element("page") + "</node>";
+}
+
+// A book whose package document, OEBPS/content.opf, has the given manifest and spine contents;
+// the entries named in `files` exist.
+class TocTest : public ::testing::Test {
+ protected:
+  std::string Toc(const std::string& manifest, const std::string& spine,
+                  const std::vector<std::string>& files = {}) {
+    const std::string package =
+        "<package xmlns=\"http://www.idpf.org/2007/opf\"><metadata/><manifest>" + manifest +
+        "</manifest><spine>" + spine + "</spine></package>";
+    EpubBuilder builder("OEBPS/content.opf", package);
+    for (const std::string& file : files) builder.Add(file, "x");
+    WriteFile(folder_.Path("b.epub"), builder.Bytes());
+    epub::OpenEpub(book_, folder_.Path("b.epub"));
+    return WriteTableOfContents(book_);
+  }
+  std::string Message(const std::string& manifest, const std::string& spine) {
+    try {
+      Toc(manifest, spine);
+    } catch (const std::exception& error) {
+      return error.what();
+    }
+    return "";
+  }
+
+  TempFolder folder_;
+  epub::Book book_;
+};
+
+TEST_F(TocTest, OneNodePerItemrefInSpineOrder) {
+  EXPECT_EQ(Toc("<item id=\"c1\" href=\"Text/ch01.xhtml\"/><item id=\"cov\" "
+                "href=\"Text/cover.xhtml\"/>",
+                "<itemref idref=\"cov\"/><!-- x --><itemref idref=\"C1\" linear=\"no\"/>"
+                "<itemref idref=\"cov\"/>",
+                {"OEBPS/Text/ch01.xhtml", "OEBPS/Text/cover.xhtml"}),
+            kDeclaration + std::string("<wftoc>") + Node("Text/cover.xhtml") +
+                Node("Text/ch01.xhtml") + Node("Text/cover.xhtml") + "</wftoc>");
+}
+
+TEST_F(TocTest, ItemrefInAnotherCaseIsPassedOver) {
+  EXPECT_EQ(Toc("<item id=\"a\" href=\"a.xhtml\"/>", "<ItemRef idref=\"a\"/>"),
+            kDeclaration + std::string("<wftoc/>"));
+}
+
+TEST_F(TocTest, HrefsAreWrittenAsTheyStandEscapedForXml) {
+  EXPECT_EQ(Toc("<item id=\"a\"/><item id=\"b\" href=\"My%20Page.xhtml\"/>"
+                "<item id=\"c\" href=\"a&amp;b.xhtml\"/>",
+                "<itemref idref=\"a\"/><itemref idref=\"b\"/><itemref idref=\"c\"/>"),
+            kDeclaration + std::string("<wftoc>") + Node("") + Node("My%20Page.xhtml") +
+                Node("a&amp;b.xhtml") + "</wftoc>");
+}
+
+TEST_F(TocTest, FirstItemWinsAmongIdsDifferingInCase) {
+  EXPECT_EQ(Toc("<Item id=\"x\" href=\"first.xhtml\"/><item id=\"X\" href=\"second.xhtml\"/>",
+                "<itemref idref=\"X\"/>"),
+            kDeclaration + std::string("<wftoc>") + Node("first.xhtml") + "</wftoc>");
+}
+
+TEST_F(TocTest, ItemrefWithoutIdrefMatchesAnEmptyId) {
+  EXPECT_EQ(
+      Toc("<item id=\"a\" href=\"a.xhtml\"/><item id=\"\" href=\"empty.xhtml\"/>", "<itemref/>"),
+      kDeclaration + std::string("<wftoc>") + Node("empty.xhtml") + "</wftoc>");
+}
+
+TEST_F(TocTest, NamesAreRelativeToTheContentRoot) {
+  EXPECT_EQ(Toc("<item id=\"a\" href=\"../Text/a.xhtml\"/><item id=\"b\" href=\"b.xhtml\"/>",
+                "<itemref idref=\"a\"/><itemref idref=\"b\"/>", {"Text/a.xhtml", "OEBPS/b.xhtml"}),
+            kDeclaration + std::string("<wftoc>") + Node("Text/a.xhtml") + Node("OEBPS/b.xhtml") +
+                "</wftoc>");
+}
+
+TEST_F(TocTest, Failures) {
+  EXPECT_EQ(Message("<item id=\"a\" href=\"a.xhtml\"/>", "<itemref idref=\"b\"/>"),
+            "Cannot find the homepage of the EPUB file.");
+  EXPECT_EQ(Message("<item id=\"\u00E9\" href=\"a.xhtml\"/>", "<itemref idref=\"b\"/>"),
+            "Cannot find the homepage of the EPUB file.");
+}
+
+TEST(ManifestIndexLookup, MatchesTheLinearSearchOnManyIds) {
+  // Ids in several letter cases, some outside ASCII, looked up by every spelling.
+  std::string manifest;
+  std::string spine;
+  const std::vector<std::string> ids = {
+      "a", "B", "\xC3\xA9t\xC3\xA9", "A", "\xC3\x89T\xC3\x89", "b2", "\xC3\x89t\xC3\xA9"};
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    manifest += "<item id=\"" + ids[i] + "\" href=\"f" + std::to_string(i) + ".xhtml\"/>";
+    spine += "<itemref idref=\"" + ids[i] + "\"/>";
+  }
+  TempFolder folder;
+  EpubBuilder builder("content.opf", "<package><manifest>" + manifest + "</manifest><spine>" +
+                                         spine + "</spine></package>");
+  WriteFile(folder.Path("b.epub"), builder.Bytes());
+  epub::Book book;
+  epub::OpenEpub(book, folder.Path("b.epub"));
+  const std::string expected = kDeclaration + std::string("<wftoc>") + Node("f0.xhtml") +
+                               Node("f1.xhtml") + Node("f2.xhtml") + Node("f0.xhtml") +
+                               Node("f2.xhtml") + Node("f5.xhtml") + Node("f2.xhtml") + "</wftoc>";
+  EXPECT_EQ(WriteTableOfContents(book), expected);
+}
+
+}  // namespace
+}  // namespace lintwick::project
