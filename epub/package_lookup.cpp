@@ -33,6 +33,13 @@ std::string NamespaceOf(const xml::Element& element) {
   return "";
 }
 
+std::optional<std::string> ExactAttributeValue(const xml::Element& element, std::string_view name) {
+  for (const xml::Attribute& attribute : element.Attributes()) {
+    if (attribute.name == name) return xml::DecodeAttributeValue(attribute.raw_value);
+  }
+  return std::nullopt;
+}
+
 xml::Element* PackageChild(const xml::Element& parent, std::string_view name,
                            std::string_view local_name, std::string_view ns) {
   if (xml::Element* literal = xml::ChildByName(parent, name)) return literal;

@@ -5,6 +5,7 @@
 // are read, and books read by the literal names behave as before.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,10 @@ inline constexpr std::string_view kDublinCoreNamespace = "http://purl.org/dc/ele
 // xmlns declaration on the element or its ancestors; "" when unbound.
 std::string NamespaceOf(const xml::Element& element);
 std::string_view LocalName(std::string_view qualified_name);
+
+// The decoded value of the first attribute named exactly `name` (letter case counts), as
+// FindByAttribute matches attributes; nothing when there is none.
+std::optional<std::string> ExactAttributeValue(const xml::Element& element, std::string_view name);
 
 // ChildByName(parent, name), else the first child element named `local_name` in `ns`.
 xml::Element* PackageChild(const xml::Element& parent, std::string_view name,

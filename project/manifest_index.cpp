@@ -14,14 +14,6 @@ std::string AsciiLowered(std::string_view text) {
   return lowered;
 }
 
-// The decoded value of the first attribute named exactly `name`, or nothing.
-std::optional<std::string> ExactAttribute(const xml::Element& element, std::string_view name) {
-  for (const xml::Attribute& attribute : element.Attributes()) {
-    if (attribute.name == name) return xml::DecodeAttributeValue(attribute.raw_value);
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 void ManifestIndex::Group::Add(std::size_t position, std::string id) {
@@ -62,7 +54,7 @@ ManifestIndex::ManifestIndex(const epub::Book& book, const xml::Element& manifes
                       epub::NamespaceOf(child) == epub::kOpfNamespace)) {
       continue;
     }
-    if (std::optional<std::string> id = ExactAttribute(child, "id")) {
+    if (std::optional<std::string> id = epub::ExactAttributeValue(child, "id")) {
       (literal ? literal_ : namespaced_).Add(i, std::move(*id));
     }
   }
