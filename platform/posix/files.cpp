@@ -185,6 +185,14 @@ std::unique_ptr<PendingFile> PendingFile::Create(const std::string& target) {
   int fd = ::open(target.c_str(), kFlags, 0666);
   if (fd >= 0) return std::make_unique<PosixPendingFile>(fd, target, target);
   if (errno != EEXIST) ThrowErrno(errno);
+  // A file held by an opener cannot be replaced, as a file opened without sharing cannot be
+  // written on Windows: the book being converted is never overwritten by its own project.
+  const int existing = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (existing >= 0) {
+    const bool held = LockedByAnotherOpener(existing);
+    ::close(existing);
+    if (held) throw OsError(kSharingViolation, kSharingViolationText);
+  }
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string temporary = TemporaryNameBeside(target);
     fd = ::open(temporary.c_str(), kFlags, 0666);

@@ -66,6 +66,20 @@ TEST(PendingFile, ExistingFileIsUntouchedUntilCommit) {
   EXPECT_EQ(folder.FileCount(), 1u);
 }
 
+TEST(PendingFile, AHeldFileIsNotReplaced) {
+  TempFolder folder;
+  const std::string target = folder.Path("book.epub");
+  WriteFile(target, "the book");
+  auto held = HeldFile::Open(target);
+  EXPECT_THROW(PendingFile::Create(target), OsError);
+  EXPECT_EQ(ReadFile(target), "the book");
+  held.reset();
+  auto file = PendingFile::Create(target);
+  file->Write("x", 1);
+  file->Commit();
+  EXPECT_EQ(ReadFile(target), "x");
+}
+
 TEST(PendingFile, CopiesRangesOfAHeldFile) {
   TempFolder folder;
   const std::string source_path = folder.Path("source.bin");
