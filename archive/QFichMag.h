@@ -1,10 +1,17 @@
-// Unit QFichMag: text routines shared by the EPUB reader and the project builder.
+// Unit QFichMag: the project entry store, and text routines shared by the EPUB reader and the
+// project builder.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "archive/QFichMagZip.h"
+#include "platform/platform.h"
 
 namespace lintwick {
 
@@ -21,5 +28,47 @@ std::int32_t CompareTextFold(std::string_view s1, std::string_view s2);
 // text again. Returns whether anything was replaced. Works on UTF-8 as on UTF-16: a byte match
 // of valid UTF-8 always falls on character boundaries.
 bool ReplaceAll(std::string& s, std::string_view old_pattern, std::string_view new_pattern);
+
+// The entries of a project while it is edited: names (UTF-8 text) and their bytes, kept in the
+// order of the user's locale with letter case ignored. That order is the order of the entries in
+// every project archive written, and names differing only in letter case are one entry. Bytes
+// pass through unchanged.
+class TQFichMag {
+ public:
+  // `clock` stamps the entries of the archives SaveToZip builds; it must outlive the store.
+  explicit TQFichMag(const platform::Clock& clock = platform::SystemClock());
+
+  // Stores a copy of all bytes of `stream`, from its start whatever its position, under `name`,
+  // replacing an entry of the same name; the stream is left positioned at its end. Ignored for
+  // an empty name or a null stream.
+  void AddEntry(std::string_view name, std::istream* stream);
+  // Writes the named entry's bytes at the stream's write position, over what lies there, then
+  // sets both positions of the stream to 0. A missing name writes nothing but still rewinds; an
+  // empty name does nothing at all.
+  void GetEntry(std::string_view name, std::iostream& stream) const;
+  // Nothing happens when the name is empty or not stored.
+  void DeleteEntry(std::string_view name);
+  void Clear();
+
+  // Adds every entry of a loaded archive in archive order, names decoded from the ANSI code
+  // page; an empty name is skipped, and of names equal but for case the last wins. A CRC or
+  // decompression error ends the load at once, keeping the entries added before it.
+  void LoadFromZip(const TZipFile& archive);
+  // A new archive holding every entry in the store's order, names encoded into the ANSI code
+  // page, external attributes 0, no comment.
+  std::unique_ptr<TZipFile> SaveToZip() const;
+
+ private:
+  struct Entry {
+    std::string name;
+    std::string bytes;
+  };
+
+  // Replaces any entry of an equal name; ignores an empty name.
+  void Store(std::string_view name, std::string bytes);
+
+  const platform::Clock* clock_;
+  std::vector<Entry> entries_;
+};
 
 }  // namespace lintwick

@@ -1,0 +1,99 @@
+// TQFichMag, the project entry store of unit QFichMag.
+#include <algorithm>
+#include <array>
+#include <istream>
+
+#include "archive/QFichMag.h"
+
+namespace lintwick {
+
+namespace {
+
+bool SortsBefore(std::string_view a, std::string_view b) {
+  return platform::CompareIgnoreCase(a, b) < 0;
+}
+
+// The first entry whose name does not sort before `name`, by bisection.
+template <typename Entries>
+auto LowerBound(Entries& entries, std::string_view name) {
+  return std::lower_bound(
+      entries.begin(), entries.end(), name,
+      [](const auto& entry, std::string_view wanted) { return SortsBefore(entry.name, wanted); });
+}
+
+// The entry of that name, or the end.
+template <typename Entries>
+auto Find(Entries& entries, std::string_view name) {
+  const auto found = LowerBound(entries, name);
+  if (found == entries.end() || platform::CompareIgnoreCase(found->name, name) != 0) {
+    return entries.end();
+  }
+  return found;
+}
+
+std::string AllBytes(std::istream& stream) {
+  stream.clear();
+  stream.seekg(0, std::ios::beg);
+  std::string bytes;
+  std::array<char, 64 * 1024> buffer;
+  while (stream.read(buffer.data(), buffer.size()) || stream.gcount() > 0) {
+    bytes.append(buffer.data(), static_cast<std::size_t>(stream.gcount()));
+  }
+  stream.clear();
+  stream.seekg(0, std::ios::end);
+  return bytes;
+}
+
+}  // namespace
+
+TQFichMag::TQFichMag(const platform::Clock& clock) : clock_(&clock) {}
+
+void TQFichMag::Store(std::string_view name, std::string bytes) {
+  if (name.empty()) return;
+  DeleteEntry(name);
+  entries_.insert(LowerBound(entries_, name), Entry{std::string(name), std::move(bytes)});
+}
+
+void TQFichMag::AddEntry(std::string_view name, std::istream* stream) {
+  if (name.empty() || stream == nullptr) return;
+  Store(name, AllBytes(*stream));
+}
+
+void TQFichMag::GetEntry(std::string_view name, std::iostream& stream) const {
+  if (name.empty()) return;
+  stream.clear();
+  const auto found = Find(entries_, name);
+  if (found != entries_.end()) {
+    stream.write(found->bytes.data(), static_cast<std::streamsize>(found->bytes.size()));
+  }
+  stream.seekp(0);
+  stream.seekg(0);
+}
+
+void TQFichMag::DeleteEntry(std::string_view name) {
+  if (name.empty()) return;
+  const auto found = Find(entries_, name);
+  if (found != entries_.end()) entries_.erase(found);
+}
+
+void TQFichMag::Clear() {
+  entries_.clear();
+}
+
+void TQFichMag::LoadFromZip(const TZipFile& archive) {
+  for (std::int32_t i = 0; i < archive.Count(); ++i) {
+    std::string bytes = archive.GetUncompressed(i);
+    Store(platform::AnsiToUtf8(archive.GetName(i)), std::move(bytes));
+  }
+}
+
+std::unique_ptr<TZipFile> TQFichMag::SaveToZip() const {
+  auto archive = std::make_unique<TZipFile>(*clock_);
+  for (const Entry& entry : entries_) {
+    archive->AddFile(platform::Utf8ToAnsi(entry.name), 0);
+    archive->SetUncompressed(archive->Count() - 1, entry.bytes);
+  }
+  return archive;
+}
+
+}  // namespace lintwick

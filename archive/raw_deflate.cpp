@@ -1,0 +1,70 @@
+#include "archive/raw_deflate.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace lintwick {
+
+namespace {
+
+constexpr int kRawWindowBits = -MAX_WBITS;
+constexpr int kLevel = 9;
+constexpr int kMemoryLevel = 8;
+// Output grows by at most this much beyond what inflating has produced.
+constexpr std::size_t kInflateStep = 64 * 1024;
+
+Bytef* InputBytes(std::string_view data) {
+  return reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+}
+
+std::runtime_error ZlibError(int code) {
+  return std::runtime_error(zError(code));
+}
+
+}  // namespace
+
+std::string DeflateRaw(std::string_view data) {
+  z_stream stream{};
+  const int opened =
+      deflateInit2(&stream, kLevel, Z_DEFLATED, kRawWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY);
+  if (opened != Z_OK) throw ZlibError(opened);
+  std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
+  stream.next_in = InputBytes(data);
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  // One call with all input and room for the bound, as the fixed output requires.
+  const int result = deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (result != Z_STREAM_END) throw ZlibError(result == Z_OK ? Z_BUF_ERROR : result);
+  return out;
+}
+
+std::string InflateRaw(std::string_view data, std::uint32_t size) {
+  z_stream stream{};
+  const int opened = inflateInit2(&stream, kRawWindowBits);
+  if (opened != Z_OK) throw ZlibError(opened);
+  stream.next_in = InputBytes(data);
+  stream.avail_in = static_cast<uInt>(data.size());
+  std::string out;
+  int result = Z_OK;
+  while (out.size() < size && result == Z_OK) {
+    const std::size_t produced = out.size();
+    const std::size_t room = std::min<std::size_t>(size - produced, kInflateStep);
+    out.resize(produced + room);
+    stream.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+    stream.avail_out = static_cast<uInt>(room);
+    result = inflate(&stream, Z_NO_FLUSH);
+    out.resize(produced + room - stream.avail_out);
+  }
+  inflateEnd(&stream);
+  // Z_BUF_ERROR: the input ran out before the stream's end.
+  if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) throw ZlibError(result);
+  if (out.size() < size) return {};
+  return out;
+}
+
+}  // namespace lintwick

@@ -1,0 +1,122 @@
+// Adding, setting and reading the entries of a TZipFile.
+#include <zlib.h>
+
+#include <limits>
+
+#include "archive/QFichMagZip.h"
+#include "archive/archive_messages.h"
+#include "archive/dos_date_time.h"
+#include "archive/raw_deflate.h"
+
+namespace lintwick {
+
+namespace {
+
+constexpr std::uint16_t kVersion = 20;
+constexpr std::uint16_t kDeflated = 8;
+constexpr std::uint16_t kStored = 0;
+
+std::uint32_t Crc32(std::string_view bytes) {
+  return static_cast<std::uint32_t>(
+      crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+}
+
+// The central record of an entry written by this codec: a copy of the local record's fields.
+void CopyIntoFileHeader(const TLocalFile& local, TFileHeader& header) {
+  header.signature = kFileHeaderSignature;
+  header.version_made_by = kVersion;
+  header.version_needed = local.version_needed;
+  header.flags = local.flags;
+  header.method = local.method;
+  header.time = local.time;
+  header.date = local.date;
+  header.crc32 = local.crc32;
+  header.compressed_size = local.compressed_size;
+  header.uncompressed_size = local.uncompressed_size;
+  header.name_length = local.name_length;
+  header.extra_length = local.extra_length;
+  header.comment_length = 0;
+  header.disk_number_start = 0;
+  header.internal_attributes = 0;
+  header.local_header_offset = 0;
+  header.name = local.name;
+  header.extra = local.extra;
+  header.comment.clear();
+}
+
+void StampNow(const platform::Clock& clock, TLocalFile& local) {
+  const std::uint32_t date_time = DosDateTime(clock.Now());
+  local.time = static_cast<std::uint16_t>(date_time & 0xFFFF);
+  local.date = static_cast<std::uint16_t>(date_time >> 16);
+}
+
+}  // namespace
+
+TZipFile::TZipFile(const platform::Clock& clock) : clock_(&clock) {}
+
+std::int32_t TZipFile::Count() const {
+  return static_cast<std::int32_t>(local_files_.size());
+}
+
+std::size_t TZipFile::CheckedIndex(std::int32_t i) const {
+  if (i < 0 || i >= Count()) throw std::out_of_range(archive_messages::kIndexOutOfRange);
+  return static_cast<std::size_t>(i);
+}
+
+void TZipFile::AddFile(std::string_view name, std::uint32_t attributes) {
+  if (name.size() > std::numeric_limits<std::uint16_t>::max()) {
+    throw std::length_error(archive_messages::kNameTooLong);
+  }
+  TLocalFile local;
+  local.signature = kLocalFileSignature;
+  local.version_needed = kVersion;
+  local.method = kDeflated;
+  StampNow(*clock_, local);
+  local.name = name;
+  local.name_length = static_cast<std::uint16_t>(name.size());
+  TFileHeader header;
+  CopyIntoFileHeader(local, header);
+  header.external_attributes = attributes;
+  local_files_.push_back(std::move(local));
+  file_headers_.push_back(std::move(header));
+}
+
+void TZipFile::SetUncompressed(std::int32_t i, std::string_view value) {
+  const std::size_t index = CheckedIndex(i);
+  if (value.size() > std::numeric_limits<std::uint32_t>::max()) {
+    throw std::length_error(archive_messages::kEntryTooLarge);
+  }
+  std::string data = DeflateRaw(value);
+  if (data.size() > std::numeric_limits<std::uint32_t>::max()) {
+    throw std::length_error(archive_messages::kEntryTooLarge);
+  }
+  TLocalFile& local = local_files_[index];
+  local.signature = kLocalFileSignature;
+  local.version_needed = kVersion;
+  local.flags = 0;
+  local.method = kDeflated;
+  StampNow(*clock_, local);
+  local.crc32 = Crc32(value);
+  local.compressed_size = static_cast<std::uint32_t>(data.size());
+  local.uncompressed_size = static_cast<std::uint32_t>(value.size());
+  local.name_length = static_cast<std::uint16_t>(local.name.size());
+  local.extra_length = static_cast<std::uint16_t>(local.extra.size());
+  local.data = std::move(data);
+  CopyIntoFileHeader(local, file_headers_[index]);
+}
+
+std::string TZipFile::GetUncompressed(std::int32_t i) const {
+  const TLocalFile& local = local_files_[CheckedIndex(i)];
+  std::string result =
+      local.method == kStored ? local.data : InflateRaw(local.data, local.uncompressed_size);
+  if (Crc32(result) != local.crc32) {
+    throw EZipFileCRCError(archive_messages::CrcError(platform::AnsiToUtf8(local.name)));
+  }
+  return result;
+}
+
+const std::string& TZipFile::GetName(std::int32_t i) const {
+  return local_files_[CheckedIndex(i)].name;
+}
+
+}  // namespace lintwick

@@ -1,0 +1,178 @@
+// Loading a TZipFile: local entries one after another from the first signature found, then the
+// central directory and the end record, each read as far as the stream gives bytes.
+#include <algorithm>
+#include <array>
+#include <istream>
+#include <sstream>
+
+#include "archive/QFichMagZip.h"
+#include "archive/little_endian.h"
+
+namespace lintwick {
+
+namespace {
+
+using little_endian::Get16;
+using little_endian::Get32;
+
+// Strings grow by at most this much beyond the bytes that have actually arrived, whatever
+// length a header declares.
+constexpr std::size_t kReadStep = 64 * 1024;
+
+// Reads from a stream where short reads leave the rest of a field zero, as the loading rules
+// need: a record cut short keeps what arrived, and the next signature test fails on zeros.
+class RecordReader {
+ public:
+  explicit RecordReader(std::istream& stream) : stream_(stream) {}
+
+  template <std::size_t N>
+  std::array<unsigned char, N> Fields() {
+    std::array<unsigned char, N> fields{};
+    Read(fields.data(), N);
+    return fields;
+  }
+
+  std::uint32_t Value32() { return Get32(Fields<4>().data()); }
+
+  std::string String(std::size_t declared) {
+    std::string bytes;
+    while (bytes.size() < declared) {
+      const std::size_t had = bytes.size();
+      const std::size_t step = std::min(declared - had, kReadStep);
+      bytes.resize(had + step);
+      const std::size_t got = Read(bytes.data() + had, step);
+      bytes.resize(had + got);
+      if (got < step) break;
+    }
+    return bytes;
+  }
+
+  // Whether the stream's position has reached (or passed) its end.
+  bool AtEnd() { return stream_.peek() == std::istream::traits_type::eof(); }
+
+ private:
+  std::size_t Read(void* buffer, std::size_t length) {
+    stream_.read(static_cast<char*>(buffer), static_cast<std::streamsize>(length));
+    return static_cast<std::size_t>(stream_.gcount());
+  }
+
+  std::istream& stream_;
+};
+
+// After the local signature: version needed to extract through extra field length, then the
+// name, extra field and data. Lengths end up those of the bytes that arrived.
+void ReadLocalFile(RecordReader& in, TLocalFile& local) {
+  const auto fields = in.Fields<26>();
+  const unsigned char* at = fields.data();
+  local.version_needed = Get16(at);
+  local.flags = Get16(at + 2);
+  local.method = Get16(at + 4);
+  local.time = Get16(at + 6);
+  local.date = Get16(at + 8);
+  local.crc32 = Get32(at + 10);
+  local.compressed_size = Get32(at + 14);
+  local.uncompressed_size = Get32(at + 18);
+  local.name = in.String(Get16(at + 22));
+  local.extra = in.String(Get16(at + 24));
+  local.data = in.String(local.compressed_size);
+  local.name_length = static_cast<std::uint16_t>(local.name.size());
+  local.extra_length = static_cast<std::uint16_t>(local.extra.size());
+  local.compressed_size = static_cast<std::uint32_t>(local.data.size());
+}
+
+// After the central signature: version made by through relative offset, then the name, extra
+// field and comment.
+void ReadFileHeader(RecordReader& in, TFileHeader& header) {
+  const auto fields = in.Fields<42>();
+  const unsigned char* at = fields.data();
+  header.version_made_by = Get16(at);
+  header.version_needed = Get16(at + 2);
+  header.flags = Get16(at + 4);
+  header.method = Get16(at + 6);
+  header.time = Get16(at + 8);
+  header.date = Get16(at + 10);
+  header.crc32 = Get32(at + 12);
+  header.compressed_size = Get32(at + 16);
+  header.uncompressed_size = Get32(at + 20);
+  header.disk_number_start = Get16(at + 30);
+  header.internal_attributes = Get16(at + 32);
+  header.external_attributes = Get32(at + 34);
+  header.local_header_offset = Get32(at + 38);
+  header.name = in.String(Get16(at + 24));
+  header.extra = in.String(Get16(at + 26));
+  header.comment = in.String(Get16(at + 28));
+  header.name_length = static_cast<std::uint16_t>(header.name.size());
+  header.extra_length = static_cast<std::uint16_t>(header.extra.size());
+  header.comment_length = static_cast<std::uint16_t>(header.comment.size());
+}
+
+void ReadEndRecord(RecordReader& in, TEndRecord& end, std::string& comment) {
+  const auto fields = in.Fields<18>();
+  const unsigned char* at = fields.data();
+  end.disk_number = Get16(at);
+  end.directory_disk = Get16(at + 2);
+  end.entries_on_disk = Get16(at + 4);
+  end.total_entries = Get16(at + 6);
+  end.directory_size = Get32(at + 8);
+  end.directory_offset = Get32(at + 12);
+  end.comment_length = Get16(at + 16);
+  comment = in.String(end.comment_length);
+}
+
+}  // namespace
+
+void TZipFile::LoadFromStream(std::istream& stream) {
+  RecordReader in(stream);
+
+  // The scan tests 4-byte steps from the start only; a signature in the last 4 bytes is never
+  // taken, since no entry could follow it.
+  std::uint32_t value = 0;
+  do {
+    value = in.Value32();
+    if (in.AtEnd()) return;
+  } while (value != kLocalFileSignature);
+
+  const std::size_t first_entry = local_files_.size();
+  while (value == kLocalFileSignature) {
+    TLocalFile& local = local_files_.emplace_back();
+    file_headers_.emplace_back();
+    local.signature = value;
+    ReadLocalFile(in, local);
+    value = in.Value32();
+  }
+
+  // One central slot per entry read; headers beyond them are read past and dropped, so that the
+  // end record after them is still found.
+  std::size_t slot = first_entry;
+  do {
+    if (value == kFileHeaderSignature) {
+      TFileHeader header;
+      header.signature = value;
+      ReadFileHeader(in, header);
+      if (slot < file_headers_.size()) file_headers_[slot++] = std::move(header);
+    }
+    value = in.Value32();
+  } while (value == kFileHeaderSignature);
+
+  if (value == kEndRecordSignature) {
+    end_record_.signature = value;
+    ReadEndRecord(in, end_record_, comment_);
+  }
+}
+
+void TZipFile::LoadFromFile(const std::string& file_name) {
+  // Held against writers while it is read, and released at once on every path.
+  const std::unique_ptr<platform::HeldFile> file = platform::HeldFile::Open(file_name);
+  std::string bytes;
+  std::array<char, kReadStep> buffer;
+  for (std::uint64_t offset = 0;;) {
+    const std::size_t got = file->ReadAt(offset, buffer.data(), buffer.size());
+    bytes.append(buffer.data(), got);
+    offset += got;
+    if (got < buffer.size()) break;
+  }
+  std::istringstream stream(std::move(bytes));
+  LoadFromStream(stream);
+}
+
+}  // namespace lintwick

@@ -1,0 +1,107 @@
+// Saving a TZipFile: the entries, the central directory and the end record, in the fixed layout
+// that Weftpress reads.
+#include <ostream>
+#include <sstream>
+
+#include "archive/QFichMagZip.h"
+#include "archive/archive_messages.h"
+#include "archive/little_endian.h"
+
+namespace lintwick {
+
+namespace {
+
+using little_endian::Put16;
+using little_endian::Put32;
+
+void PutLocalFile(std::string& out, const TLocalFile& local) {
+  Put32(out, local.signature);
+  Put16(out, local.version_needed);
+  Put16(out, local.flags);
+  Put16(out, local.method);
+  Put16(out, local.time);
+  Put16(out, local.date);
+  Put32(out, local.crc32);
+  Put32(out, local.compressed_size);
+  Put32(out, local.uncompressed_size);
+  Put16(out, local.name_length);
+  Put16(out, local.extra_length);
+  out += local.name;
+  out += local.extra;
+  out += local.data;
+}
+
+void PutFileHeader(std::string& out, const TFileHeader& header) {
+  Put32(out, header.signature);
+  Put16(out, header.version_made_by);
+  Put16(out, header.version_needed);
+  Put16(out, header.flags);
+  Put16(out, header.method);
+  Put16(out, header.time);
+  Put16(out, header.date);
+  Put32(out, header.crc32);
+  Put32(out, header.compressed_size);
+  Put32(out, header.uncompressed_size);
+  Put16(out, header.name_length);
+  Put16(out, header.extra_length);
+  Put16(out, header.comment_length);
+  Put16(out, header.disk_number_start);
+  Put16(out, header.internal_attributes);
+  Put32(out, header.external_attributes);
+  Put32(out, header.local_header_offset);
+  out += header.name;
+  out += header.extra;
+  out += header.comment;
+}
+
+void PutEndRecord(std::string& out, const TEndRecord& end, const std::string& comment) {
+  Put32(out, end.signature);
+  Put16(out, end.disk_number);
+  Put16(out, end.directory_disk);
+  Put16(out, end.entries_on_disk);
+  Put16(out, end.total_entries);
+  Put32(out, end.directory_size);
+  Put32(out, end.directory_offset);
+  Put16(out, end.comment_length);
+  out += comment;
+}
+
+}  // namespace
+
+void TZipFile::SaveToStream(std::ostream& stream) {
+  // Offsets are positions in the stream, counted from where it stood when saving began.
+  const std::streamoff at = stream.tellp();
+  const std::uint32_t start = at < 0 ? 0 : static_cast<std::uint32_t>(at);
+  std::string out;
+  for (std::size_t i = 0; i < local_files_.size(); ++i) {
+    file_headers_[i].local_header_offset = start + static_cast<std::uint32_t>(out.size());
+    PutLocalFile(out, local_files_[i]);
+  }
+  const std::uint32_t directory_offset = start + static_cast<std::uint32_t>(out.size());
+  for (const TFileHeader& header : file_headers_) PutFileHeader(out, header);
+  const auto count = static_cast<std::uint16_t>(local_files_.size());
+  end_record_ = TEndRecord{
+      .signature = kEndRecordSignature,
+      .disk_number = 0,
+      .directory_disk = 0,
+      .entries_on_disk = count,
+      .total_entries = count,
+      .directory_size = start + static_cast<std::uint32_t>(out.size()) - directory_offset,
+      .directory_offset = directory_offset,
+      .comment_length = static_cast<std::uint16_t>(comment_.size()),
+  };
+  PutEndRecord(out, end_record_, comment_);
+  stream.write(out.data(), static_cast<std::streamsize>(out.size()));
+  if (!stream) throw std::runtime_error(archive_messages::kStreamWriteError);
+}
+
+void TZipFile::SaveToFile(const std::string& file_name) {
+  std::ostringstream bytes;
+  SaveToStream(bytes);
+  const std::unique_ptr<platform::PendingFile> file = platform::PendingFile::Create(file_name);
+  const std::string archive = std::move(bytes).str();
+  file->Write(archive.data(), archive.size());
+  file->Commit();
+}
+
+}  // namespace lintwick

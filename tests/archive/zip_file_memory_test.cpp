@@ -1,0 +1,83 @@
+// Shows that TZipFile sizes no buffer from what headers declare: loading and reading entries
+// whose sizes lie take memory in proportion to the bytes actually there. operator new is
+// replaced in this test program alone, to record the largest single allocation.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <sstream>
+
+#include "archive/QFichMagZip.h"
+#include "tests/support/zip_builder.h"
+
+namespace {
+std::atomic<std::size_t> largest_allocation{0};
+
+void* Allocate(std::size_t size) {
+  std::size_t largest = largest_allocation.load();
+  while (size > largest && !largest_allocation.compare_exchange_weak(largest, size)) {
+  }
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+  return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return Allocate(size);
+}
+void operator delete(void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
+
+namespace lintwick {
+namespace {
+
+constexpr std::size_t kMiB = 1024 * 1024;
+
+struct Lie {
+  const char* what;
+  std::string content;
+  std::uint32_t compressed_size;
+  std::uint32_t uncompressed_size;
+};
+
+TEST(TZipFileMemory, DeclaredSizesAllocateNothing) {
+  const Lie lies[] = {
+      {"compressed size near 4 GiB", "abc", 0xFFFFFFF0, 3},
+      {"uncompressed size of 4 GiB", "abc", 0, 0xFFFFFFFF},
+      {"4 MiB of zeros declared as 4 GiB", std::string(4 * kMiB, '\0'), 0, 0xFFFFFFFF},
+  };
+  for (const Lie& lie : lies) {
+    SCOPED_TRACE(lie.what);
+    test::zip::ZipBuilder builder;
+    auto& entry = builder.Add("e", lie.content, test::zip::kDeflated);
+    if (lie.compressed_size != 0) entry.local.compressed_size = lie.compressed_size;
+    entry.local.uncompressed_size = lie.uncompressed_size;
+    std::istringstream in(builder.Bytes());
+    largest_allocation = 0;
+    TZipFile zip;
+    zip.LoadFromStream(in);
+    ASSERT_EQ(zip.Count(), 1);
+    try {
+      zip.GetUncompressed(0);  // whatever the result, the memory it took counts
+    } catch (const EZipFileCRCError&) {
+    }
+    EXPECT_LT(largest_allocation.load(), 2 * lie.content.size() + kMiB);
+  }
+}
+
+}  // namespace
+}  // namespace lintwick
