@@ -83,7 +83,9 @@ bool StandardErrorIsTerminal();
 std::string Utf8ToAnsi(std::string_view text);
 std::string AnsiToUtf8(std::string_view bytes);
 
-// --- Letter case by the rules of the user's locale (LCMapStringW; ICU elsewhere).
+// --- Letter case by the rules of the user's locale (LCMapStringW; ICU elsewhere). Each character
+// maps to one character of the same UTF-16 length, so positions carry over between a text and
+// its mapping.
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
 

@@ -2,14 +2,18 @@
 # Installs the Debian packages that building and testing Lintwick need. Idempotent, no prompts.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev zlib1g-dev libdeflate-dev libicu-dev libgtest-dev
-  python3 unzip zip libxml2-utils)
+  python3 unzip zip libxml2-utils locales)
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# A day-first locale for the regional time tests; generating one takes about a second.
+if ! locale -a 2>/dev/null | grep -qi '^en_GB\.utf-\?8$'; then
+  $sudo localedef -i en_GB -c -f UTF-8 en_GB.UTF-8
 fi

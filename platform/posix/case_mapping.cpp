@@ -1,0 +1,95 @@
+// Letter case through ICU in the user's locale. Like LCMapStringW, the mapping takes one
+// character to one character of the same UTF-16 length: a character whose full mapping would
+// grow ("ß" to "SS") or change length gets its simple mapping or stays as it is, so a position
+// found in a mapped text is the same position in the original. Each character is mapped on its
+// own, without the context rules (Greek final sigma) that LCMapStringW does not apply either.
+#include <unicode/uchar.h>
+#include <unicode/uloc.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+
+#include <array>
+
+#include "platform/platform.h"
+#include "platform/unicode.h"
+
+namespace lintwick::platform {
+
+namespace {
+
+enum class Case { kUpper, kLower };
+
+// ICU's default locale follows LC_ALL, LC_MESSAGES and LANG. The C and POSIX locales come out as
+// en_US_POSIX, whose case mapping is the root one, as for every language but Turkish, Azeri,
+// Lithuanian, Greek and Dutch; so the default locale serves as it is.
+const char* UserLocale() {
+  static const std::string locale = uloc_getDefault();
+  return locale.c_str();
+}
+
+// Turkish and Azeri map the ASCII letters i and I to dotted and dotless forms; every other
+// language maps ASCII as ASCII, which needs no call into ICU.
+bool AsciiMapsPlainly() {
+  static const bool plain = [] {
+    std::array<char, ULOC_LANG_CAPACITY> language{};
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_getLanguage(UserLocale(), language.data(), language.size(), &status);
+    const std::string_view name = U_SUCCESS(status) ? language.data() : "";
+    return name != "tr" && name != "az";
+  }();
+  return plain;
+}
+
+// The locale's full mapping of one character when it is one character of the same UTF-16
+// length, else the simple mapping when that keeps the length, else the character itself.
+char32_t MapCharacter(char32_t c, Case to) {
+  std::array<UChar, 2> source{};
+  int32_t source_length = 0;
+  U16_APPEND_UNSAFE(source.data(), source_length, static_cast<UChar32>(c));
+  std::array<UChar, 8> mapped{};
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t mapped_length = to == Case::kUpper
+                                    ? u_strToUpper(mapped.data(), mapped.size(), source.data(),
+                                                   source_length, UserLocale(), &status)
+                                    : u_strToLower(mapped.data(), mapped.size(), source.data(),
+                                                   source_length, UserLocale(), &status);
+  if (U_SUCCESS(status) && mapped_length == source_length &&
+      (source_length == 1 || U16_IS_LEAD(mapped[0]))) {
+    UChar32 result = 0;
+    U16_GET_UNSAFE(mapped.data(), 0, result);
+    return static_cast<char32_t>(result);
+  }
+  const UChar32 simple =
+      to == Case::kUpper ? u_toupper(static_cast<UChar32>(c)) : u_tolower(static_cast<UChar32>(c));
+  return U16_LENGTH(simple) == source_length ? static_cast<char32_t>(simple) : c;
+}
+
+std::string MapText(std::string_view text, Case to) {
+  std::string result;
+  result.reserve(text.size());
+  const std::u16string wide = Utf8ToUtf16(text);
+  for (std::size_t i = 0; i < wide.size();) {
+    UChar32 c = 0;
+    U16_NEXT_UNSAFE(wide.data(), i, c);
+    if (c < 0x80 && AsciiMapsPlainly()) {
+      if (to == Case::kUpper && c >= 'a' && c <= 'z') c -= 32;
+      if (to == Case::kLower && c >= 'A' && c <= 'Z') c += 32;
+      result += static_cast<char>(c);
+    } else {
+      AppendUtf8(result, MapCharacter(static_cast<char32_t>(c), to));
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+std::string UpperCase(std::string_view text) {
+  return MapText(text, Case::kUpper);
+}
+
+std::string LowerCase(std::string_view text) {
+  return MapText(text, Case::kLower);
+}
+
+}  // namespace lintwick::platform
