@@ -20,8 +20,8 @@ namespace {
 enum class Case { kUpper, kLower };
 
 // ICU's default locale follows LC_ALL, LC_MESSAGES and LANG. The C and POSIX locales come out as
-// en_US_POSIX, whose case mapping is the root one, as for every language but Turkish, Azeri,
-// Lithuanian, Greek and Dutch; so the default locale serves as it is.
+// en_US_POSIX, which, unlike its collation, maps case by the root rules; so the default locale
+// serves as it is.
 const char* UserLocale() {
   static const std::string locale = uloc_getDefault();
   return locale.c_str();
