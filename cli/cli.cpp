@@ -1,13 +1,15 @@
 #include "cli/cli.h"
 
 #include <filesystem>
-#include <optional>
-#include <stdexcept>
+#include <memory>
 
+#include "cli/arguments.h"
 #include "cli/json.h"
 #include "cli/terminal_progress.h"
 #include "epub/extract_manifest.h"
 #include "epub/open_epub.h"
+#include "project/build_project.h"
+#include "project/builtin_template.h"
 
 namespace lintwick::cli {
 
@@ -21,45 +23,16 @@ constexpr const char* kUsage =
     "  lintwick-cli extract BOOK.epub [--source DIR]\n"
     "      Extracts every file of the book's manifest into DIR (default: the proposed source\n"
     "      folder).\n"
+    "  lintwick-cli convert BOOK.epub [--project P] [--exe E] [--source S] [--template T]\n"
+    "                       [--title T] [--author A] [--quiet]\n"
+    "      Extracts the book and writes its Weftpress project; every path defaults to the\n"
+    "      proposed one, title and author to the book's.\n"
     "  lintwick-cli --help | --version\n";
 
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-struct Command {
-  std::string name;
-  std::string book;
-  bool json = false;
-  std::optional<std::string> source;
-};
-
-Command ParseCommand(const std::vector<std::string>& arguments) {
-  if (arguments.empty()) throw UsageError("no command given");
-  Command command;
-  command.name = arguments[0];
-  if (command.name != "info" && command.name != "extract") {
-    throw UsageError("unknown command \"" + command.name + "\"");
-  }
-  for (std::size_t i = 1; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (command.name == "info" && argument == "--json") {
-      command.json = true;
-    } else if (command.name == "extract" && argument == "--source") {
-      if (i + 1 == arguments.size()) throw UsageError("--source needs a folder");
-      command.source = arguments[++i];
-    } else if (argument.starts_with("--") && argument != "--") {
-      throw UsageError("unknown option \"" + argument + "\" for " + command.name);
-    } else if (command.book.empty()) {
-      command.book = argument;
-    } else {
-      throw UsageError("more than one book given");
-    }
-  }
-  if (command.book.empty()) throw UsageError("no book given");
-  return command;
-}
+constexpr const char* kEmptyTitle = "Please enter a title for your ebook.";
+constexpr const char* kConversionComplete =
+    "Conversion is complete: you can open the resulting project in Weftpress and compile it to "
+    "an application.";
 
 // The chosen book as a full path, as the window's file dialog gives it.
 std::string FullPath(const std::string& path) {
@@ -85,21 +58,63 @@ void PrintInfo(const epub::OpenEpubResult& result, bool json, std::ostream& out)
       << "Source: " << result.source_folder << "\n";
 }
 
+// The builder's message boxes, as lines on the error stream.
+class StreamPrompter : public project::BuilderPrompter {
+ public:
+  explicit StreamPrompter(std::ostream& err) : err_(err) {}
+  void ShowError(const std::string& message) override { err_ << message << "\n"; }
+  void ShowFatalError(const std::string& message) override {
+    err_ << "Fatal Error: " << message << "\n";
+  }
+
+ private:
+  std::ostream& err_;
+};
+
+void Extract(const epub::Book& book, const std::string& source, std::ostream& err,
+             bool show_progress) {
+  std::unique_ptr<epub::ProgressIndicator> progress;
+  if (show_progress) {
+    progress = std::make_unique<TerminalProgress>(err);
+  } else {
+    progress = std::make_unique<epub::NoProgress>();
+  }
+  epub::ExtractManifestFiles(book, source, *progress);
+}
+
+int Convert(const Command& command, const epub::Book& book, const epub::OpenEpubResult& proposed,
+            std::ostream& out, std::ostream& err, bool show_progress) {
+  project::ProjectInputs inputs;
+  inputs.title = command.Value("--title", proposed.title.value_or(""));
+  inputs.author = command.Value("--author", proposed.author.value_or(""));
+  inputs.program_path = command.Value("--exe", proposed.program_path);
+  inputs.project_path = command.Value("--project", proposed.project_path);
+  inputs.source_folder = command.Value("--source", proposed.source_folder);
+  inputs.template_path = command.Value("--template", "");
+  if (inputs.title.empty()) throw std::runtime_error(kEmptyTitle);
+
+  StreamPrompter prompter(err);
+  project::BuilderServices services{platform::SystemClock(), platform::SystemGuidSource(), prompter,
+                                    project::BuiltinTemplate(), platform::AppDataFolder()};
+  project::ProjectBuilder builder(inputs, services);
+  if (!builder.PrepareTemplate()) return kExitFailure;
+  const bool quiet = command.Has("--quiet");
+  Extract(book, inputs.source_folder, err, show_progress && !quiet);
+  if (!builder.Build(book)) return kExitFailure;
+  if (!quiet) out << kConversionComplete << "\n";
+  return kExitDone;
+}
+
 int Run(const Command& command, std::ostream& out, std::ostream& err, bool show_progress) {
   epub::Book book;
   const epub::OpenEpubResult result = epub::OpenEpub(book, FullPath(command.book));
   if (command.name == "info") {
-    PrintInfo(result, command.json, out);
+    PrintInfo(result, command.Has("--json"), out);
     return kExitDone;
   }
-  const std::string source = command.source ? *command.source : result.source_folder;
-  if (show_progress) {
-    TerminalProgress progress(err);
-    epub::ExtractManifestFiles(book, source, progress);
-  } else {
-    epub::NoProgress progress;
-    epub::ExtractManifestFiles(book, source, progress);
-  }
+  if (command.name == "convert") return Convert(command, book, result, out, err, show_progress);
+  const std::string source = command.Value("--source", result.source_folder);
+  Extract(book, source, err, show_progress);
   out << "Extracted to " << source << "\n";
   return kExitDone;
 }

@@ -4,7 +4,7 @@
 
 #include "archive/QFichMag.h"
 #include "epub/folder_chain.h"
-#include "epub/format_message.h"
+#include "platform/format_message.h"
 #include "epub/messages.h"
 #include "epub/package_lookup.h"
 #include "platform/paths.h"

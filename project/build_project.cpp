@@ -1,0 +1,217 @@
+#include "project/build_project.h"
+
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+
+#include "archive/QFichMag.h"
+#include "archive/QFichMagZip.h"
+#include "platform/format_message.h"
+#include "platform/paths.h"
+#include "project/home_page.h"
+#include "project/path_rules.h"
+#include "project/project_messages.h"
+#include "project/table_of_contents.h"
+#include "xml/field_document.h"
+#include "xml/tree_document.h"
+
+namespace lintwick::project {
+
+namespace {
+
+constexpr const char* kSettingsEntry = "settings.xml";
+constexpr const char* kFieldsEntry = "fields.xml";
+constexpr const char* kTocEntry = "toc.xml";
+constexpr const char* kFilesEntry = "files.xml";
+constexpr const char* kEmptyFileList =
+    "<?xml version=\"1.0\" encoding=\"windows-1252\"?><wffiles><root></root></wffiles>";
+constexpr const char* kFormatVersion = "45000";
+constexpr const char* kRequiredFields[] = {"titre_Text", "tfichdesc_Text", "wintitle_Text",
+                                           "fich_Text", "pubguid_Text"};
+
+// A template path names a template only when it is an existing file.
+bool NamesExistingFile(const std::string& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_regular_file(std::filesystem::path(path), error);
+}
+
+std::string PreferencesPath(const std::string& app_data_folder) {
+  const char separator = Separator(kNativePathStyle);
+  return WithTrailingSeparator(app_data_folder) + "Ostrand Software" + separator + "Weftpress 4" +
+         separator + "wfprefer.xml";
+}
+
+// The href with the separators of this system.
+std::string NativeSeparators(std::string href) {
+  if (kNativePathStyle == PathStyle::kWindows) {
+    ReplaceAll(href, "/", "\\");
+  } else {
+    ReplaceAll(href, "\\", "/");
+  }
+  return href;
+}
+
+// One entry's bytes through the store's stream interface.
+std::string EntryBytes(const TQFichMag& store, std::string_view name) {
+  std::stringstream stream;
+  store.GetEntry(name, stream);
+  return stream.str();
+}
+
+void PutEntry(TQFichMag& store, std::string_view name, const std::string& bytes) {
+  std::istringstream stream(bytes);
+  store.AddEntry(name, &stream);
+}
+
+xml::FieldItem& RequiredItem(const xml::FieldItem& section, const char* name) {
+  xml::FieldItem* item = xml::ItemByName(section, name);
+  if (item == nullptr) throw std::runtime_error(FormatMessage(messages::kFieldsLackItem, {name}));
+  return *item;
+}
+
+}  // namespace
+
+struct ProjectBuilder::Template {
+  explicit Template(const platform::Clock& clock) : store(clock) {}
+  TQFichMag store;
+  xml::TreeDocument settings;
+  xml::Element* main_settings = nullptr;
+  xml::FieldDocument fields;
+  xml::FieldItem* field_section = nullptr;
+};
+
+ProjectBuilder::ProjectBuilder(ProjectInputs inputs, BuilderServices& services)
+    : inputs_(std::move(inputs)), services_(services) {}
+
+ProjectBuilder::~ProjectBuilder() = default;
+
+bool ProjectBuilder::PrepareTemplate() {
+  template_.reset();
+  TZipFile archive(services_.clock);
+  try {
+    if (NamesExistingFile(inputs_.template_path)) {
+      archive.LoadFromFile(inputs_.template_path);
+    } else {
+      std::istringstream builtin{std::string(services_.builtin_template)};
+      archive.LoadFromStream(builtin);
+    }
+  } catch (const std::exception& error) {
+    services_.prompter.ShowError(error.what());
+    return false;
+  }
+  auto loaded = std::make_unique<Template>(services_.clock);
+  try {
+    loaded->store.LoadFromZip(archive);
+  } catch (const std::exception& error) {
+    services_.prompter.ShowFatalError(FormatMessage(messages::kUnpackingFailed, {error.what()}));
+    return false;
+  }
+
+  loaded->settings.LoadDocument(EntryBytes(loaded->store, kSettingsEntry));
+  if (const xml::Element* root = loaded->settings.RootElement()) {
+    loaded->main_settings = xml::ChildByName(*root, "mainsettings");
+  }
+  if (loaded->main_settings == nullptr) {
+    services_.prompter.ShowFatalError(messages::kInvalidProjectFile);
+    return false;
+  }
+
+  loaded->fields = xml::LoadFieldDocument(EntryBytes(loaded->store, kFieldsEntry));
+  const xml::FieldItem* root = loaded->fields.Root();
+  if (root == nullptr || root->Items().empty()) {
+    throw std::runtime_error(messages::kFieldsWithoutSection);
+  }
+  loaded->field_section = root->Items().front();
+  for (const char* name : kRequiredFields) RequiredItem(*loaded->field_section, name);
+  template_ = std::move(loaded);
+  return true;
+}
+
+bool ProjectBuilder::Build(const epub::Book& book) {
+  if (!template_ && !PrepareTemplate()) return false;
+  WriteFields();
+  WriteSettings(book);
+  PutEntry(template_->store, kTocEntry, WriteTableOfContents(book));
+  PutEntry(template_->store, kFilesEntry, kEmptyFileList);
+  SaveProject();
+  template_.reset();
+  return true;
+}
+
+void ProjectBuilder::WriteFields() {
+  xml::FieldItem& section = *template_->field_section;
+  RequiredItem(section, "titre_Text").SetText(inputs_.title);
+  RequiredItem(section, "tfichdesc_Text")
+      .SetText(FormatMessage(messages::kDescriptionFormat, {inputs_.title}));
+  if (xml::FieldItem* author = xml::ItemByName(section, "comp_Text")) {
+    author->SetText(inputs_.author);
+  }
+  // Weftpress's own contact settings, when it has any; nothing about them may stop the
+  // conversion.
+  try {
+    if (!services_.app_data_folder.empty()) {
+      const std::string path = PreferencesPath(services_.app_data_folder);
+      if (NamesExistingFile(path)) {
+        const xml::FieldDocument preferences = xml::LoadFieldDocumentFile(path);
+        const xml::FieldItem* environment = preferences.Root() == nullptr
+                                                ? nullptr
+                                                : xml::ItemByName(*preferences.Root(), "fenviro");
+        if (environment != nullptr) {
+          for (const char* name : {"mel_Text", "homeurl_Text"}) {
+            const std::string value = xml::ItemText(*environment, name, "");
+            xml::FieldItem* item = xml::ItemByName(section, name);
+            if (!value.empty() && item != nullptr) item->SetText(value);
+          }
+        }
+      }
+    }
+  } catch (const std::exception&) {
+  }
+  RequiredItem(section, "wintitle_Text").SetText(inputs_.title);
+  RequiredItem(section, "fich_Text").SetText(inputs_.program_path);
+  RequiredItem(section, "pubguid_Text").SetText(services_.guids.NewGuid());
+  PutEntry(template_->store, kFieldsEntry, xml::SaveFieldDocument(template_->fields));
+}
+
+void ProjectBuilder::WriteSettings(const epub::Book& book) {
+  const std::string href = NativeSeparators(FindHomePage(book));
+  const std::string source = WithTrailingSeparator(inputs_.source_folder);
+  xml::Element& settings = *template_->main_settings;
+  xml::SetChildText(settings, "Version", kFormatVersion);
+  xml::SetChildText(settings, "Homepage", source + href);
+  xml::SetChildText(settings, "SourceFolder", source);
+  xml::SetChildText(settings, "DateTime", platform::RegionalDateTime(services_.clock.Now()));
+  xml::SetChildText(settings, "LiveFolder", "true");
+  xml::SetChildText(settings, "AppRGUID", services_.guids.NewGuid());
+  xml::SetChildText(settings, "ProjectPath", FolderPart(inputs_.project_path));
+  xml::SetChildText(settings, "ProjectFullPath", inputs_.project_path);
+  xml::SetChildText(settings, "RelativeHomepage",
+                    RelativeHomepagePath(href, inputs_.source_folder));
+  xml::SetChildText(settings, "RelativeProject",
+                    RelativeFolderPath(FolderPart(inputs_.project_path), source));
+  PutEntry(template_->store, kSettingsEntry, template_->settings.SaveDocument());
+}
+
+// The archive goes to a file beside the project path that replaces it only when complete, so a
+// failed save leaves an earlier project as it was.
+void ProjectBuilder::SaveProject() {
+  const std::unique_ptr<TZipFile> archive = template_->store.SaveToZip();
+  std::ostringstream stream;
+  archive->SaveToStream(stream);
+  const std::string bytes = stream.str();
+  try {
+    auto file = platform::PendingFile::Create(inputs_.project_path);
+    file->Write(bytes.data(), bytes.size());
+    file->Commit();
+  } catch (const platform::OsError& error) {
+    throw std::runtime_error(
+        FormatMessage(messages::kCannotCreateFile, {inputs_.project_path, error.what()}));
+  }
+}
+
+bool BuildProject(const epub::Book& book, const ProjectInputs& inputs, BuilderServices& services) {
+  ProjectBuilder builder(inputs, services);
+  return builder.Build(book);
+}
+
+}  // namespace lintwick::project
