@@ -1,0 +1,354 @@
+#include "project/build_project.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "archive/QFichMag.h"
+#include "archive/QFichMagZip.h"
+#include "epub/open_epub.h"
+#include "platform/format_message.h"
+#include "project/builtin_template.h"
+#include "tests/support/epub_builder.h"
+#include "tests/support/temp_folder.h"
+
+namespace lintwick::project {
+namespace {
+
+namespace fs = std::filesystem;
+using test::EpubBuilder;
+using test::Item;
+using test::ReadFile;
+using test::TempFolder;
+using test::WriteFile;
+
+class FixedClock : public platform::Clock {
+ public:
+  platform::LocalDateTime Now() const override { return {2012, 10, 18, 14, 20, 37}; }
+};
+
+class CountingGuids : public platform::GuidSource {
+ public:
+  std::string NewGuid() override {
+    return "{00000000-0000-0000-0000-00000000000" + std::to_string(++count_) + "}";
+  }
+
+ private:
+  int count_ = 0;
+};
+
+class RecordingPrompter : public BuilderPrompter {
+ public:
+  void ShowError(const std::string& message) override { shown += "error: " + message; }
+  void ShowFatalError(const std::string& message) override { shown += "fatal: " + message; }
+  std::string shown;
+};
+
+// The entries of an archive, by name.
+std::map<std::string, std::string> Entries(const std::string& archive_bytes) {
+  std::istringstream stream(archive_bytes);
+  TZipFile archive;
+  archive.LoadFromStream(stream);
+  std::map<std::string, std::string> entries;
+  for (std::int32_t i = 0; i < archive.Count(); ++i) {
+    entries[archive.GetName(i)] = archive.GetUncompressed(i);
+  }
+  return entries;
+}
+
+// The built-in template with some entries replaced (an empty text removes the entry).
+std::string TemplateWith(const std::map<std::string, std::string>& changes) {
+  std::istringstream builtin{std::string(BuiltinTemplate())};
+  TZipFile archive;
+  archive.LoadFromStream(builtin);
+  TQFichMag store;
+  store.LoadFromZip(archive);
+  for (const auto& [name, bytes] : changes) {
+    if (bytes.empty()) {
+      store.DeleteEntry(name);
+    } else {
+      std::istringstream stream(bytes);
+      store.AddEntry(name, &stream);
+    }
+  }
+  std::ostringstream out;
+  store.SaveToZip()->SaveToStream(out);
+  return out.str();
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// A small book opened in its own folder, with the conversion's inputs beside it.
+class BuilderTest : public ::testing::Test {
+ protected:
+  BuilderTest() {
+    inputs_.title = "A & B \xC3\xA9";
+    inputs_.author = "";
+    inputs_.program_path = folder_.Path("MyBook.exe");
+    inputs_.project_path = folder_.Path("MyBook.wfpx");
+    inputs_.source_folder = folder_.Path("MyBookSource");
+  }
+
+  void OpenBook(const std::string& package) {
+    EpubBuilder builder("OEBPS/content.opf", package);
+    builder.Add("OEBPS/Text/cover.xhtml", "cover");
+    builder.Add("OEBPS/Text/ch01.xhtml", "one");
+    WriteFile(folder_.Path("MyBook.epub"), builder.Bytes());
+    epub::OpenEpub(book_, folder_.Path("MyBook.epub"));
+  }
+  void OpenBook() {
+    OpenBook(
+        "<package><metadata/><manifest>" + Item("ch01", "Text/ch01.xhtml") +
+        Item("cover", "Text/cover.xhtml") +
+        "</manifest><spine><itemref idref=\"cover\"/><itemref idref=\"ch01\"/></spine></package>");
+  }
+
+  // Builds; the outcome is "" when written, else what was shown or raised.
+  std::string Build() {
+    BuilderServices services{clock_, guids_, prompter_, BuiltinTemplate(), app_data_};
+    try {
+      if (BuildProject(book_, inputs_, services)) return "";
+    } catch (const std::exception& error) {
+      return std::string("raised: ") + error.what();
+    }
+    return prompter_.shown;
+  }
+
+  std::map<std::string, std::string> Project() const {
+    return Entries(ReadFile(inputs_.project_path));
+  }
+
+  TempFolder folder_;
+  epub::Book book_;
+  ProjectInputs inputs_;
+  FixedClock clock_;
+  CountingGuids guids_;
+  RecordingPrompter prompter_;
+  std::string app_data_ = folder_.Path("appdata");
+};
+
+TEST_F(BuilderTest, WritesTheFourEntriesExactlyAndCopiesTheRest) {
+  OpenBook();
+  ASSERT_EQ(Build(), "");
+  const auto project = Project();
+  const auto builtin = Entries(std::string(BuiltinTemplate()));
+  ASSERT_EQ(project.size(), builtin.size());
+  for (const auto& [name, bytes] : builtin) {
+    ASSERT_TRUE(project.contains(name)) << name;
+    if (name != "settings.xml" && name != "fields.xml" && name != "toc.xml" &&
+        name != "files.xml") {
+      EXPECT_EQ(project.at(name), bytes) << name;
+    }
+  }
+
+  const std::string source = folder_.Path("MyBookSource/");
+  const std::string expected_settings =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<weftpress><mainsettings><WFLanguage>"
+      "English</WFLanguage><Version>45000</Version><TypeProject>2</TypeProject><Homepage>" +
+      source + "Text/cover.xhtml</Homepage><SourceFolder>" + source + "</SourceFolder><DateTime>" +
+      platform::RegionalDateTime(clock_.Now()) +
+      "</DateTime><LiveFolder>true</LiveFolder><SkinName>Charm.skn</SkinName><AppRGUID>"
+      "{00000000-0000-0000-0000-000000000002}</AppRGUID><ProjectPath>" +
+      folder_.Path("") + "</ProjectPath><ProjectFullPath>" + inputs_.project_path +
+      "</ProjectFullPath><RelativeHomepage>Text/cover.xhtml</RelativeHomepage>"
+      "<RelativeProject>MyBookSource</RelativeProject><UniqIDMethod>3</UniqIDMethod>"
+      "</mainsettings></weftpress>";
+  EXPECT_EQ(project.at("settings.xml"), expected_settings);
+
+  EXPECT_EQ(project.at("toc.xml"),
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<wftoc><node><imageindex>0</imageindex>"
+            "<openimgindex>1</openimgindex><title>Text/cover.xhtml</title><page>Text/cover.xhtml"
+            "</page></node><node><imageindex>0</imageindex><openimgindex>1</openimgindex><title>"
+            "Text/ch01.xhtml</title><page>Text/ch01.xhtml</page></node></wftoc>");
+  EXPECT_EQ(project.at("files.xml"),
+            "<?xml version=\"1.0\" encoding=\"windows-1252\"?><wffiles><root></root></wffiles>");
+  EXPECT_EQ(project.at("files.xml").size(), 77u);
+
+  std::string fields = builtin.at("fields.xml");
+  fields = Replaced(fields, "<titre_Text>Sample</titre_Text>",
+                    "<titre_Text>A &amp; B &#xE9;</titre_Text>");
+  fields = Replaced(fields, "<tfichdesc_Text/>",
+                    "<tfichdesc_Text>A &amp; B &#xE9; - Ebook</tfichdesc_Text>");
+  fields = Replaced(fields, "<wintitle_Text>Sample - %DOCTITLE%</wintitle_Text>",
+                    "<wintitle_Text>A &amp; B &#xE9;</wintitle_Text>");
+  fields = Replaced(fields,
+                    "<fich_Text>C:\\Users\\Author\\Documents\\Weftpress Projects\\Sample.exe"
+                    "</fich_Text>",
+                    "<fich_Text>" + inputs_.program_path + "</fich_Text>");
+  fields = Replaced(fields, "<pubguid_Text>{8D1E5B47-2C90-4F36-A7B8-5E03C9F14D62}</pubguid_Text>",
+                    "<pubguid_Text>{00000000-0000-0000-0000-000000000001}</pubguid_Text>");
+  EXPECT_EQ(project.at("fields.xml"), fields);
+}
+
+TEST_F(BuilderTest, IndependentReadersAcceptTheProject) {
+  OpenBook();
+  ASSERT_EQ(Build(), "");
+  const std::string project = inputs_.project_path;
+  const std::string zipfile_check =
+      "python3 -c \"import sys, zipfile; sys.exit(zipfile.ZipFile(sys.argv[1]).testzip() is not "
+      "None)\" '" +
+      project + "'";
+  EXPECT_EQ(std::system(zipfile_check.c_str()), 0);
+  EXPECT_EQ(std::system(("unzip -tq '" + project + "' > /dev/null").c_str()), 0);
+  const auto entries = Project();
+  for (const char* name : {"settings.xml", "toc.xml", "fields.xml"}) {
+    WriteFile(folder_.Path(std::string("check-") + name), entries.at(name));
+    EXPECT_EQ(std::system(
+                  ("xmllint --noout '" + folder_.Path(std::string("check-") + name) + "'").c_str()),
+              0)
+        << name;
+  }
+}
+
+TEST_F(BuilderTest, TemplateChoiceAndItsFailures) {
+  OpenBook();
+  WriteFile(folder_.Path("not-a-zip.wfpx"), "plain text");
+  std::string bad_crc = TemplateWith({});
+  bad_crc[14] ^= 1;  // the first entry's CRC-32
+  WriteFile(folder_.Path("bad-crc.wfpx"), bad_crc);
+  WriteFile(folder_.Path("no-mainsettings.wfpx"),
+            TemplateWith({{"settings.xml", "<?xml version=\"1.0\"?><weftpress/>"}}));
+  WriteFile(folder_.Path("no-settings.wfpx"), TemplateWith({{"settings.xml", ""}}));
+  WriteFile(folder_.Path("no-fich.wfpx"),
+            TemplateWith({{"fields.xml",
+                           "<Configuration><s><titre_Text/><tfichdesc_Text/><wintitle_Text/>"
+                           "<pubguid_Text/></s></Configuration>"}}));
+  WriteFile(folder_.Path("no-section.wfpx"), TemplateWith({{"fields.xml", "<Configuration/>"}}));
+  fs::create_directories(folder_.Path("a-folder.wfpx"));
+
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {folder_.Path("missing.wfpx"), ""},
+      {folder_.Path("a-folder.wfpx"), ""},
+      {folder_.Path("not-a-zip.wfpx"), "fatal: Error: this project file is invalid (error: 0A)"},
+      {folder_.Path("no-mainsettings.wfpx"),
+       "fatal: Error: this project file is invalid (error: 0A)"},
+      {folder_.Path("no-settings.wfpx"), "fatal: Error: this project file is invalid (error: 0A)"},
+      {folder_.Path("bad-crc.wfpx"),
+       "fatal: Error while unpacking project file (Error: \"CRC Error in \"btnbar.txt\"\")"},
+      {folder_.Path("no-fich.wfpx"),
+       "raised: Error: the fields of this project file are invalid: its fields.xml lacks the "
+       "item \"fich_Text\""},
+      {folder_.Path("no-section.wfpx"),
+       "raised: Error: the fields of this project file are invalid: its fields.xml has no "
+       "section of fields"},
+  };
+  for (const auto& [template_path, outcome] : cases) {
+    fs::remove(inputs_.project_path);
+    prompter_.shown.clear();
+    inputs_.template_path = template_path;
+    EXPECT_EQ(Build(), outcome) << template_path;
+    EXPECT_EQ(fs::exists(inputs_.project_path), outcome.empty()) << template_path;
+  }
+}
+
+TEST_F(BuilderTest, AWrittenProjectServesAsTemplate) {
+  OpenBook();
+  ASSERT_EQ(Build(), "");
+  fs::rename(inputs_.project_path, folder_.Path("first.wfpx"));
+  inputs_.template_path = folder_.Path("first.wfpx");
+  ASSERT_EQ(Build(), "");
+  const auto first = Entries(ReadFile(folder_.Path("first.wfpx")));
+  const auto second = Project();
+  ASSERT_EQ(first.size(), second.size());
+  for (const auto& [name, bytes] : first) {
+    if (name == "settings.xml" || name == "fields.xml") continue;  // fresh GUIDs
+    EXPECT_EQ(second.at(name), bytes) << name;
+  }
+}
+
+TEST_F(BuilderTest, SpineAndManifestFailuresWriteNothing) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"<package><manifest/></package>",
+       "raised: Spine element is missing in EPUB definition. Cannot continue."},
+      {"<package><manifest/><spine/></package>",
+       "raised: Empty spine element in EPUB definition. Cannot continue."},
+      {"<package><spine><itemref idref=\"a\"/></spine></package>",
+       "raised: Manifest element is missing in EPUB definition. Cannot continue."},
+      {"<package><manifest/><spine><itemref idref=\"a\"/></spine></package>",
+       "raised: Cannot find the homepage of the EPUB file."},
+  };
+  for (const auto& [package, outcome] : cases) {
+    OpenBook(package);
+    EXPECT_EQ(Build(), outcome) << package;
+    EXPECT_FALSE(fs::exists(inputs_.project_path));
+  }
+}
+
+TEST_F(BuilderTest, ContactFieldsComeFromWeftpressPreferences) {
+  OpenBook();
+  const std::string preferences = app_data_ + "/Ostrand Software/Weftpress 4/wfprefer.xml";
+  struct Case {
+    const char* what;
+    std::string file;  // "" for no preferences file
+    const char* mail;
+    const char* home;
+  };
+  const Case cases[] = {
+      {"no file", "", "<mel_Text/>", "<homeurl_Text/>"},
+      {"values",
+       "<prefs><fenviro><mel_Text>me@example.com</mel_Text><homeurl_Text>"
+       "https://example.com/</homeurl_Text></fenviro></prefs>",
+       "<mel_Text>me@example.com</mel_Text>", "<homeurl_Text>https://example.com/</homeurl_Text>"},
+      {"empty value", "<prefs><fenviro><mel_Text/><homeurl_Text>h</homeurl_Text></fenviro></prefs>",
+       "<mel_Text/>", "<homeurl_Text>h</homeurl_Text>"},
+      {"no fenviro", "<prefs><other><mel_Text>x</mel_Text></other></prefs>", "<mel_Text/>",
+       "<homeurl_Text/>"},
+      {"malformed", "<prefs><fenviro><mel_Text>x</fenviro>", "<mel_Text/>", "<homeurl_Text/>"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(preferences);
+    if (!c.file.empty()) WriteFile(preferences, c.file);
+    ASSERT_EQ(Build(), "") << c.what;
+    const std::string fields = Project().at("fields.xml");
+    EXPECT_NE(fields.find(c.mail), std::string::npos) << c.what;
+    EXPECT_NE(fields.find(c.home), std::string::npos) << c.what;
+  }
+}
+
+TEST_F(BuilderTest, AFailedSaveLeavesTheEarlierFileAsItWas) {
+  OpenBook();
+  // The project path names the opened book, which the reader holds.
+  inputs_.project_path = folder_.Path("MyBook.epub");
+  const std::string book = ReadFile(inputs_.project_path);
+  const std::string outcome = Build();
+  EXPECT_TRUE(outcome.starts_with("raised: Cannot create file \"" + inputs_.project_path + "\". "))
+      << outcome;
+  EXPECT_EQ(ReadFile(inputs_.project_path), book);
+  for (const auto& entry : fs::directory_iterator(folder_.path())) {
+    EXPECT_EQ(entry.path().string().find(".lwtmp"), std::string::npos) << entry.path();
+  }
+}
+
+TEST_F(BuilderTest, UserTemplateGetsMissingSettingsAppended) {
+  OpenBook();
+  WriteFile(folder_.Path("short.wfpx"),
+            TemplateWith({{"settings.xml",
+                           "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<weftpress><mainsettings>"
+                           "<Version>1</Version><Extra>kept</Extra></mainsettings></weftpress>"},
+                          {"toc.xml", ""},
+                          {"files.xml", ""}}));
+  inputs_.template_path = folder_.Path("short.wfpx");
+  ASSERT_EQ(Build(), "");
+  const auto project = Project();
+  const std::string settings = project.at("settings.xml");
+  EXPECT_TRUE(settings.find("<Version>45000</Version><Extra>kept</Extra><Homepage>") !=
+              std::string::npos)
+      << settings;
+  EXPECT_TRUE(
+      settings.ends_with("<RelativeProject>MyBookSource</RelativeProject>"
+                         "</mainsettings></weftpress>"))
+      << settings;
+  EXPECT_TRUE(project.contains("toc.xml"));
+  EXPECT_TRUE(project.contains("files.xml"));
+}
+
+}  // namespace
+}  // namespace lintwick::project
