@@ -1,0 +1,75 @@
+// The built-in template as the program carries it: packed by our codec, every entry exactly as
+// the codec writes it, so that it can only come out of a build with the reference zlib.
+#include "project/builtin_template.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <sstream>
+
+#include "archive/QFichMag.h"
+#include "archive/QFichMagZip.h"
+#include "archive/raw_deflate.h"
+
+namespace lintwick::project {
+namespace {
+
+TZipFile LoadBuiltin() {
+  std::istringstream stream{std::string(BuiltinTemplate())};
+  TZipFile archive;
+  archive.LoadFromStream(stream);
+  return archive;
+}
+
+TEST(BuiltinTemplate, EveryEntryRecompressesToItsStoredBytes) {
+  const TZipFile archive = LoadBuiltin();
+  ASSERT_EQ(archive.Count(), 64);
+  for (std::int32_t i = 0; i < archive.Count(); ++i) {
+    const TLocalFile& local = archive.LocalFiles()[i];
+    EXPECT_EQ(DeflateRaw(archive.GetUncompressed(i)), local.data) << local.name;
+    EXPECT_EQ(local.version_needed, 20) << local.name;
+    EXPECT_EQ(local.flags, 0) << local.name;
+    EXPECT_EQ(local.method, 8) << local.name;
+    EXPECT_EQ(local.time, archive.LocalFiles()[0].time) << local.name;
+    EXPECT_EQ(local.date, archive.LocalFiles()[0].date) << local.name;
+    EXPECT_EQ(archive.FileHeaders()[i].external_attributes, 0u) << local.name;
+  }
+}
+
+// Deflate output is what makes the template's bytes: a zlib that compresses differently (a
+// fork tuned for speed, say) would write other archives than Weftpress's own writer.
+TEST(BuiltinTemplate, TheZlibInUseDeflatesAsTheReferenceDoes) {
+  std::string text;
+  for (int i = 0; i < 4000; ++i) {
+    text += "<item id=\"i" + std::to_string(i * 7919 % 1000) + "\" href=\"Text/ch" +
+            std::to_string(i % 97) + ".xhtml\"/>\r\n";
+  }
+  const std::string deflated = DeflateRaw(text);
+  const auto crc =
+      crc32(0, reinterpret_cast<const Bytef*>(deflated.data()), static_cast<uInt>(deflated.size()));
+  EXPECT_EQ(deflated.size(), 13410u) << "zlib " << zlibVersion();
+  EXPECT_EQ(crc, 0xE6268CACu) << "zlib " << zlibVersion();
+}
+
+TEST(BuiltinTemplate, StoreRoundTripKeepsEveryNameAndByteInSortedOrder) {
+  const TZipFile archive = LoadBuiltin();
+  TQFichMag store;
+  store.LoadFromZip(archive);
+  const std::unique_ptr<TZipFile> saved = store.SaveToZip();
+  ASSERT_EQ(saved->Count(), archive.Count());
+  std::map<std::string, std::string> original;
+  for (std::int32_t i = 0; i < archive.Count(); ++i) {
+    original[archive.GetName(i)] = archive.GetUncompressed(i);
+  }
+  for (std::int32_t i = 0; i < saved->Count(); ++i) {
+    ASSERT_TRUE(original.contains(saved->GetName(i))) << saved->GetName(i);
+    EXPECT_EQ(saved->GetUncompressed(i), original.at(saved->GetName(i))) << saved->GetName(i);
+  }
+  const std::vector<std::string> first = {"btnbar.txt", "complogo.bmp", "ctxmenu.txt",
+                                          "datamisc\\Button0"};
+  for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(saved->GetName(i), first[i]);
+  EXPECT_TRUE(saved->Comment().empty());
+}
+
+}  // namespace
+}  // namespace lintwick::project
