@@ -39,6 +39,8 @@ struct TLocalFile {
   std::string name;
   std::string extra;
   std::string data;  // raw deflate, or the stored bytes
+
+  friend bool operator==(const TLocalFile&, const TLocalFile&) = default;
 };
 
 // An entry's central directory header in file order, then its name, extra field and comment.

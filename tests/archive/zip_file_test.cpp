@@ -222,6 +222,22 @@ TEST(TZipFileData, AnEmptyValueIsTheTwoBytes0300) {
   EXPECT_EQ(Loaded(Saved(zip))->GetUncompressed(0), "");
 }
 
+// Weftpress's own archives hold exactly the reference zlib's output; a zlib with another match
+// finder (zlib-ng, for one) writes other bytes and fails here.
+TEST(TZipFileData, DeflatesAsTheReferenceZlibAtLevel9) {
+  std::string text;
+  for (int i = 0; i < 300; ++i) {
+    text += "<item id=\"i" + std::to_string(i) + "\" href=\"Text/chapter" +
+            std::to_string(i * 7 % 13) + ".xhtml\" media-type=\"application/xhtml+xml\"/>\r\n";
+  }
+  ASSERT_EQ(text.size(), 24259u);
+  TZipFile zip;
+  zip.AddFile("manifest", 0);
+  zip.SetUncompressed(0, text);
+  EXPECT_EQ(zip.LocalFiles()[0].compressed_size, 1172u);
+  EXPECT_EQ(test::zip::Crc32(zip.LocalFiles()[0].data), 0x69EF8A05u);
+}
+
 TEST(TZipFileData, AnAddedEntryWithoutDataIsEmptyAndCarriesTheAttributes) {
   TZipFile zip;
   zip.AddFile(std::string("n\0m\xE9", 4), 0x81A40000);
