@@ -9,7 +9,7 @@
 #
 # Environment:
 #   LINTWICK_CLI   the program to measure instead of build/release/cli/lintwick-cli (no build
-#                  then). For a dry run before the CLI exists: LINTWICK_CLI=bench/standin_cli.sh
+#                  then), such as another build of it
 #   BENCH_ROUNDS   measured rounds per comparison (default 7); the median is reported
 #
 # Exit status: 0 when every target passes, 3 when any fails, 1 on errors.
@@ -20,7 +20,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 die() { echo "run_bench: $*" >&2; exit 1; }
 note() { echo "== $*" >&2; }
 
-# A stand-in path is taken relative to the caller's folder, so resolve it before moving.
+# A given program's path is taken relative to the caller's folder, so resolve it before moving.
 standin=""
 if [ -n "${LINTWICK_CLI:-}" ]; then
   standin=$(command -v "$LINTWICK_CLI" || true)
@@ -42,11 +42,10 @@ if [ -n "$standin" ]; then
   cli=$standin
   note "measuring the stand-in $cli"
 else
-  hint="for a dry run set LINTWICK_CLI=bench/standin_cli.sh"
   if [ ! -f build/release/CMakeCache.txt ]; then
-    cmake --preset release >&2 || die "configuring the release preset failed; $hint"
+    cmake --preset release >&2 || die "configuring the release preset failed"
   fi
-  cmake --build --preset release >&2 || die "the release build failed; $hint"
+  cmake --build --preset release >&2 || die "the release build failed"
   cli=$root/build/release/cli/lintwick-cli
   [ -x "$cli" ] || die "$cli was not built; $hint"
 fi
@@ -91,24 +90,39 @@ extract_vs_unzip() {
   check_output "$1"
 }
 
+# convert_vs_unzip BOOK: sets `result` to "lintwick unzip" medians of a whole conversion (the
+# extraction and the project archive) against unzip's extraction.
+convert_vs_unzip() {
+  local book=$out/$1.epub
+  note "convert $1: lintwick vs unzip, $rounds rounds"
+  result=$(pairs \
+    "rm -rf $(q "$work/a") $(q "$work/p.wfpx") && $(q "$cli") convert $(q "$book") --source $(q "$work/a") --project $(q "$work/p.wfpx") --quiet" \
+    "rm -rf $(q "$work/b") && unzip -qo $(q "$book") -d $(q "$work/b")" | paste -sd' ')
+}
+
 # Lintwick writes the manifest files below the source folder, relative to the package document
 # (OEBPS/); unzip writes the whole archive. Compare the two trees where they should agree.
 check_output() {
   if diff -rq -x content.opf "$work/a" "$work/b/OEBPS" >/dev/null 2>&1; then
     checks+=("$1: same files and bytes as unzip's OEBPS/ (content.opf aside)")
   else
-    checks+=("$1: output DIFFERS from unzip's OEBPS/ (expected only with a stand-in)")
+    checks+=("$1: output DIFFERS from unzip's OEBPS/")
   fi
 }
 
 # peak_rss_mb BOOK: sets `result` to the peak resident memory in MB of one `extract` of BOOK,
 # the largest of three runs.
 peak_rss_mb() {
-  local book=$out/$1.epub kb max=0
-  note "peak memory of extract $1"
+  local book=$out/$1.epub command=${2:-extract} kb max=0
+  note "peak memory of $command $1"
   for _ in 1 2 3; do
-    rm -rf "$work/a"
-    /usr/bin/time -f %M -o "$work/rss" "$cli" extract "$book" --source "$work/a" >/dev/null
+    rm -rf "$work/a" "$work/p.wfpx"
+    if [ "$command" = convert ]; then
+      /usr/bin/time -f %M -o "$work/rss" "$cli" convert "$book" --source "$work/a" \
+        --project "$work/p.wfpx" --quiet >/dev/null
+    else
+      /usr/bin/time -f %M -o "$work/rss" "$cli" extract "$book" --source "$work/a" >/dev/null
+    fi
     kb=$(tail -n 1 "$work/rss")
     if [ "$kb" -gt "$max" ]; then max=$kb; fi
   done
@@ -125,6 +139,8 @@ extract_vs_unzip ch1k; read -r l1k u1k <<<"$result"
 extract_vs_unzip ch10k; read -r l10k u10k <<<"$result"
 extract_vs_unzip ch50k; read -r l50k u50k <<<"$result"
 extract_vs_unzip img300 "$have_bsdtar"; read -r limg uimg bimg <<<"$result"
+convert_vs_unzip ch10k; read -r c10k cu10k <<<"$result"
+convert_vs_unzip ch50k; read -r c50k cu50k <<<"$result"
 
 linfo="" cinfo=""
 if [ -n "$have_ebook_meta" ]; then
@@ -137,6 +153,7 @@ fi
 peak_rss_mb ch20; rss20=$result
 peak_rss_mb img300; rssimg=$result
 peak_rss_mb ch50k; rss50k=$result
+peak_rss_mb ch50k convert; rssc50k=$result
 rm -rf "$work"
 
 # --- report ----------------------------------------------------------------------------------
@@ -176,6 +193,9 @@ row "info 50,000 ch / ebook-meta" "$(secs "$linfo")" "$(secs "$cinfo")" "$(ratio
 row "extract 50,000 ch / 10,000 ch" "$(secs "$l50k")" "$(secs "$l10k")" "$(ratio "$l50k" "$l10k")" x "<=" 5.5
 row "peak RSS images - 20 ch" "${rssimg}MB" "${rss20}MB" "$(diffmb "$rssimg" "$rss20")" MB "<=" 16
 row "peak RSS 50,000 ch" "${rss50k}MB" "" "$rss50k" MB "<" 150
+row "convert 50,000 ch / unzip" "$(secs "$c50k")" "$(secs "$cu50k")" "$(ratio "$c50k" "$cu50k")" x "<=" 0.8
+row "convert 50,000 ch / 10,000 ch" "$(secs "$c50k")" "$(secs "$c10k")" "$(ratio "$c50k" "$c10k")" x "<=" 5.5
+row "peak RSS convert 50,000 ch" "${rssc50k}MB" "" "$rssc50k" MB "<" 150
 if [ -n "${bimg:-}" ]; then
   printf '%-34s %11s %11s %10s %11s  %s\n' "(bsdtar, 300 MB images / unzip)" "$(secs "$bimg")" \
     "$(secs "$uimg")" "$(ratio "$bimg" "$uimg")x" "" "reference"

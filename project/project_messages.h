@@ -12,8 +12,10 @@ inline constexpr const char* kManifestMissing =
 inline constexpr const char* kHomepageNotFound = "Cannot find the homepage of the EPUB file.";
 
 // The builder's own boxes and errors.
-inline constexpr const char* kUnpackingFailed = "Error while unpacking project file (Error: \"%s\")";
-inline constexpr const char* kInvalidProjectFile = "Error: this project file is invalid (error: 0A)";
+inline constexpr const char* kUnpackingFailed =
+    "Error while unpacking project file (Error: \"%s\")";
+inline constexpr const char* kInvalidProjectFile =
+    "Error: this project file is invalid (error: 0A)";
 inline constexpr const char* kFieldsWithoutSection =
     "Error: the fields of this project file are invalid: its fields.xml has no section of fields";
 inline constexpr const char* kFieldsLackItem =

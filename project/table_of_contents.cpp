@@ -8,9 +8,29 @@
 
 namespace lintwick::project {
 
+namespace {
+
+// <name>text</name>, or <name/> for an empty text, as the tree document saves a child whose
+// text was set.
+void AppendTextElement(std::string& out, std::string_view name, const std::string& saved_text) {
+  out += '<';
+  out += name;
+  if (saved_text.empty()) {
+    out += "/>";
+    return;
+  }
+  out += '>';
+  out += saved_text;
+  out += "</";
+  out += name;
+  out += '>';
+}
+
+}  // namespace
+
+// The document is written as the tree document saves a new document built of the same nodes,
+// without building the tree: a book of many chapters keeps to little memory.
 std::string WriteTableOfContents(const epub::Book& book) {
-  xml::TreeDocument toc = xml::TreeDocument::NewDocument("wftoc");
-  xml::Element& toc_root = *toc.RootElement();
   const xml::Element* root = book.package_document.RootElement();
   const xml::Element* spine =
       root == nullptr ? nullptr : epub::PackageChild(*root, "spine", "spine", epub::kOpfNamespace);
@@ -23,18 +43,20 @@ std::string WriteTableOfContents(const epub::Book& book) {
   const std::vector<xml::Element*> children = xml::ChildElements(*spine);
   const std::vector<bool> is_itemref =
       epub::PackageChildrenNamed(children, "itemref", "itemref", epub::kOpfNamespace);
+  std::string nodes;
   for (std::size_t i = 0; i < children.size(); ++i) {
     if (!is_itemref[i]) continue;
     const std::optional<ManifestIndex::Item> item =
         index.Find(xml::AttributeValue(*children[i], "idref"));
     if (!item) throw std::runtime_error(messages::kHomepageNotFound);
-    xml::Element& node = xml::AppendChild(toc_root, "node");
-    xml::SetChildText(node, "imageindex", "0");
-    xml::SetChildText(node, "openimgindex", "1");
-    xml::SetChildText(node, "title", item->name);
-    xml::SetChildText(node, "page", item->name);
+    const std::string name = xml::SavedText(item->name);
+    nodes += "<node><imageindex>0</imageindex><openimgindex>1</openimgindex>";
+    AppendTextElement(nodes, "title", name);
+    AppendTextElement(nodes, "page", name);
+    nodes += "</node>";
   }
-  return toc.SaveDocument();
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
+  return nodes.empty() ? declaration + "<wftoc/>" : declaration + "<wftoc>" + nodes + "</wftoc>";
 }
 
 }  // namespace lintwick::project

@@ -97,6 +97,11 @@ std::string ElementText(const Element& element);
 std::string ChildText(const Element& node, std::string_view name, std::string_view default_text);
 std::vector<Element*> ChildElements(const Element& element);
 
+// A value given to SetChildText as SaveDocument writes it: the five markup characters as
+// references, every line break as CR LF. For writers of large documents made only of new
+// elements, which can then skip building the tree.
+std::string SavedText(std::string_view value);
+
 Element& AppendChild(Element& element, std::string_view name);
 // Integers and booleans are given as their text ("-12", "true", "false").
 void SetChildText(Element& element, std::string_view name, std::string_view value);

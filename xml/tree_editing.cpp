@@ -41,6 +41,17 @@ std::string EscapeText(std::string_view value) {
 
 }  // namespace
 
+std::string SavedText(std::string_view value) {
+  const std::string escaped = EscapeText(value);
+  std::string saved;
+  saved.reserve(escaped.size());
+  for (const char c : escaped) {
+    if (c == '\n') saved += '\r';
+    saved += c;
+  }
+  return saved;
+}
+
 Element& AppendChild(Element& element, std::string_view name) {
   Element::Impl& parent = element.impl();
   Element::Impl* child = parent.document->elements.New(parent.document, &parent, std::string(name));

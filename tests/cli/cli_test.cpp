@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "tests/support/epub_builder.h"
@@ -98,6 +99,65 @@ TEST(Cli, FailuresPrintTheMessageAndExitWithOne) {
   EXPECT_EQ(outcome.err, "Invalid ePUB file or cannot access it\n");
   const Outcome empty = RunCommand({"extract", folder.Path("bad.epub"), "--source", ""});
   EXPECT_EQ(empty.status, kExitFailure);
+}
+
+}  // namespace
+}  // namespace lintwick::cli
+
+namespace lintwick::cli {
+namespace {
+
+class ConvertTest : public ::testing::Test {
+ protected:
+  ConvertTest() {
+    test::EpubBuilder builder("OEBPS/content.opf",
+                              "<package xmlns=\"http://www.idpf.org/2007/opf\"><metadata "
+                              "xmlns:dc=\"http://purl.org/dc/elements/1.1/\">" +
+                                  std::string(title_) + "</metadata><manifest>" +
+                                  test::Item("a", "Text/a.xhtml") +
+                                  "</manifest><spine><itemref idref=\"a\"/></spine></package>");
+    builder.Add("OEBPS/Text/a.xhtml", "A");
+    test::WriteFile(folder_.Path("Book.epub"), builder.Bytes());
+  }
+  const char* title_ = "<dc:title>T</dc:title>";
+  test::TempFolder folder_;
+};
+
+TEST_F(ConvertTest, WritesTheProjectAndTheSourceFolderBesideTheBook) {
+  const Outcome outcome = RunCommand({"convert", folder_.Path("Book.epub")});
+  EXPECT_EQ(outcome.status, kExitDone) << outcome.err;
+  EXPECT_EQ(outcome.out,
+            "Conversion is complete: you can open the resulting project in Weftpress and compile "
+            "it to an application.\n");
+  EXPECT_EQ(test::ReadFile(folder_.Path("BookSource/Text/a.xhtml")), "A");
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder_.Path("Book.wfpx")));
+  const Outcome quiet = RunCommand(
+      {"convert", folder_.Path("Book.epub"), "--quiet", "--project", folder_.Path("other.wfpx")});
+  EXPECT_EQ(quiet.status, kExitDone);
+  EXPECT_EQ(quiet.out, "");
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder_.Path("other.wfpx")));
+}
+
+TEST_F(ConvertTest, FailuresComeBeforeAnythingIsWritten) {
+  test::WriteFile(folder_.Path("bad.wfpx"), "not a template");
+  struct Case {
+    std::vector<std::string> options;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--title", ""}, "Please enter a title for your ebook.\n"},
+      {{"--template", folder_.Path("bad.wfpx")},
+       "Fatal Error: Error: this project file is invalid (error: 0A)\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"convert", folder_.Path("Book.epub")};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const Outcome outcome = RunCommand(arguments);
+    EXPECT_EQ(outcome.status, kExitFailure);
+    EXPECT_EQ(outcome.err, c.err);
+    EXPECT_FALSE(std::filesystem::exists(folder_.Path("BookSource")));
+    EXPECT_FALSE(std::filesystem::exists(folder_.Path("Book.wfpx")));
+  }
 }
 
 }  // namespace

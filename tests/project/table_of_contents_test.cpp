@@ -102,6 +102,39 @@ TEST_F(TocTest, Failures) {
             "Cannot find the homepage of the EPUB file.");
 }
 
+TEST_F(TocTest, WrittenAsTheTreeDocumentSavesTheSameNodes) {
+  const std::vector<std::string> hrefs = {"a&b<c>.xhtml", "q\"uote's.xhtml", "line\r\nbreak",
+                                          "caf\xC3\xA9 \xE4\xB8\xAD.xhtml", "", "x\ry\nz"};
+  std::string manifest;
+  std::string spine;
+  for (std::size_t i = 0; i < hrefs.size(); ++i) {
+    std::string escaped = hrefs[i];
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"&", "&amp;"}, {"<", "&lt;"}, {"\"", "&quot;"}, {"\r", "&#13;"}, {"\n", "&#10;"}}) {
+      for (std::size_t at = escaped.find(from); at != std::string::npos;
+           at = escaped.find(from, at + to.size())) {
+        escaped.replace(at, from.size(), to);
+      }
+    }
+    manifest += "<item id=\"i" + std::to_string(i) + "\" href=\"" + escaped + "\"/>";
+    spine += "<itemref idref=\"i" + std::to_string(i) + "\"/>";
+  }
+  const std::string written = Toc(manifest, spine);
+
+  xml::TreeDocument expected = xml::TreeDocument::NewDocument("wftoc");
+  const xml::Element& manifest_element =
+      *xml::ChildByName(*book_.package_document.RootElement(), "manifest");
+  for (const xml::Element* item : xml::ChildElements(manifest_element)) {
+    xml::Element& node = xml::AppendChild(*expected.RootElement(), "node");
+    const std::string href = xml::AttributeValue(*item, "href");
+    xml::SetChildText(node, "imageindex", "0");
+    xml::SetChildText(node, "openimgindex", "1");
+    xml::SetChildText(node, "title", href);
+    xml::SetChildText(node, "page", href);
+  }
+  EXPECT_EQ(written, expected.SaveDocument());
+}
+
 TEST(ManifestIndexLookup, MatchesTheLinearSearchOnManyIds) {
   // Ids in several letter cases, some outside ASCII, looked up by every spelling.
   std::string manifest;
