@@ -9,6 +9,7 @@
 
 #include "archive/QFichMag.h"
 #include "archive/QFichMagZip.h"
+#include "tests/support/shell.h"
 #include "tests/support/temp_folder.h"
 
 namespace lintwick {
@@ -18,15 +19,8 @@ using test::ReadFile;
 using test::TempFolder;
 using test::WriteFile;
 
-bool HaveTool(const std::string& tool) {
-  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+using test::HaveTool;
+using test::Quoted;
 
 int Shell(const std::string& command) {
   return std::system(command.c_str());

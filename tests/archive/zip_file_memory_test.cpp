@@ -9,38 +9,8 @@
 #include <sstream>
 
 #include "archive/QFichMagZip.h"
+#include "tests/support/allocation_watch.h"
 #include "tests/support/zip_builder.h"
-
-namespace {
-std::atomic<std::size_t> largest_allocation{0};
-
-void* Allocate(std::size_t size) {
-  std::size_t largest = largest_allocation.load();
-  while (size > largest && !largest_allocation.compare_exchange_weak(largest, size)) {
-  }
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return Allocate(size);
-}
-void operator delete(void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
 
 namespace lintwick {
 namespace {
@@ -67,7 +37,7 @@ TEST(TZipFileMemory, DeclaredSizesAllocateNothing) {
     if (lie.compressed_size != 0) entry.local.compressed_size = lie.compressed_size;
     entry.local.uncompressed_size = lie.uncompressed_size;
     std::istringstream in(builder.Bytes());
-    largest_allocation = 0;
+    test::largest_allocation = 0;
     TZipFile zip;
     zip.LoadFromStream(in);
     ASSERT_EQ(zip.Count(), 1);
@@ -75,7 +45,7 @@ TEST(TZipFileMemory, DeclaredSizesAllocateNothing) {
       zip.GetUncompressed(0);  // whatever the result, the memory it took counts
     } catch (const EZipFileCRCError&) {
     }
-    EXPECT_LT(largest_allocation.load(), 2 * lie.content.size() + kMiB);
+    EXPECT_LT(test::largest_allocation.load(), 2 * lie.content.size() + kMiB);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "epub/epub_archive.h"
 #include "platform/platform.h"
+#include "tests/support/shell.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/zip_builder.h"
 
@@ -16,15 +17,8 @@ namespace {
 
 using test::TempFolder;
 
-bool HaveTool(const std::string& tool) {
-  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+using test::HaveTool;
+using test::Quoted;
 
 std::string Noise(std::size_t size) {
   std::mt19937 random(7);

@@ -9,39 +9,9 @@
 
 #include "epub/epub_archive.h"
 #include "platform/platform.h"
+#include "tests/support/allocation_watch.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/zip_builder.h"
-
-namespace {
-std::atomic<std::size_t> largest_allocation{0};
-
-void* Allocate(std::size_t size) {
-  std::size_t largest = largest_allocation.load();
-  while (size > largest && !largest_allocation.compare_exchange_weak(largest, size)) {
-  }
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return Allocate(size);
-}
-void operator delete(void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
 
 namespace lintwick::epub {
 namespace {
@@ -58,14 +28,6 @@ class EpubArchiveMemoryTest : public ::testing::Test {
     const std::string path = folder_.Path("book.epub");
     test::WriteFile(path, zip.Bytes());
     archive_.Open(path);
-  }
-
-  // The largest allocation made by `action`.
-  template <typename Action>
-  std::size_t LargestAllocationOf(Action action) {
-    largest_allocation = 0;
-    action();
-    return largest_allocation;
   }
 
   void ReadIntoFile(const std::string& name) {
@@ -87,8 +49,8 @@ TEST_F(EpubArchiveMemoryTest, DeclaredSizesTakeNoMemory) {
   OpenArchive(zip);
   for (const char* name : {"stored", "deflated"}) {
     SCOPED_TRACE(name);
-    EXPECT_LT(LargestAllocationOf([&] { EXPECT_EQ(archive_.Read(name), "tiny"); }), kMiB);
-    EXPECT_LT(LargestAllocationOf([&] { ReadIntoFile(name); }), kMiB);
+    EXPECT_LT(test::LargestAllocationOf([&] { EXPECT_EQ(archive_.Read(name), "tiny"); }), kMiB);
+    EXPECT_LT(test::LargestAllocationOf([&] { ReadIntoFile(name); }), kMiB);
   }
 }
 
@@ -102,7 +64,7 @@ TEST_F(EpubArchiveMemoryTest, ReadIntoStreamsLargeEntriesInPieces) {
   content = std::string();
   for (const char* name : {"stored", "deflated"}) {
     SCOPED_TRACE(name);
-    EXPECT_LT(LargestAllocationOf([&] { ReadIntoFile(name); }), 2 * kMiB);
+    EXPECT_LT(test::LargestAllocationOf([&] { ReadIntoFile(name); }), 2 * kMiB);
     EXPECT_EQ(std::filesystem::file_size(folder_.Path("out.bin")), 40'000'000u);
   }
 }
@@ -111,8 +73,8 @@ TEST_F(EpubArchiveMemoryTest, ReadTakesNoMoreThanItsLimit) {
   ZipBuilder zip;
   zip.Add("bomb", std::string(60'000'000, 'a'), kDeflated);
   OpenArchive(zip);
-  const std::size_t largest =
-      LargestAllocationOf([&] { EXPECT_THROW(archive_.Read("bomb", 3'000'000), EntryTooLarge); });
+  const std::size_t largest = test::LargestAllocationOf(
+      [&] { EXPECT_THROW(archive_.Read("bomb", 3'000'000), EntryTooLarge); });
   EXPECT_LE(largest, 3'000'001u);  // the limit and the string's terminating null
 }
 

@@ -12,6 +12,7 @@
 #include "platform/format_message.h"
 #include "project/builtin_template.h"
 #include "tests/support/epub_builder.h"
+#include "tests/support/shell.h"
 #include "tests/support/temp_folder.h"
 
 namespace lintwick::project {
@@ -20,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::EpubBuilder;
 using test::Item;
+using test::Quoted;
 using test::ReadFile;
 using test::TempFolder;
 using test::WriteFile;

@@ -103,8 +103,9 @@ TEST_F(TocTest, Failures) {
 }
 
 TEST_F(TocTest, WrittenAsTheTreeDocumentSavesTheSameNodes) {
-  const std::vector<std::string> hrefs = {"a&b<c>.xhtml", "q\"uote's.xhtml", "line\r\nbreak",
-                                          "caf\xC3\xA9 \xE4\xB8\xAD.xhtml", "", "x\ry\nz"};
+  const std::vector<std::string> hrefs = {
+      "a&b<c>.xhtml", "q\"uote's.xhtml", "line\r\nbreak", "caf\xC3\xA9 \xE4\xB8\xAD.xhtml", "",
+      "x\ry\nz"};
   std::string manifest;
   std::string spine;
   for (std::size_t i = 0; i < hrefs.size(); ++i) {
