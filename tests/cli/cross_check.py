@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Runs lintwick-cli on every book of a folder and checks what it wrote with readers we did
+not write: python's zipfile and XML parser.
+
+  cross_check.py extract CLI FOLDER   each manifest item written, below the folder that the
+                                      source folder mirrors, with exactly its entry's bytes
+  cross_check.py convert CLI FOLDER   the project's entries pass their CRC check, its XML
+                                      parses, the home page exists on disk and the table of
+                                      contents lists every spine item, each page on disk
+"""
+import pathlib
+import posixpath
+import subprocess
+import sys
+import tempfile
+import urllib.parse
+import xml.etree.ElementTree as ElementTree
+import zipfile
+
+OPF = "{http://www.idpf.org/2007/opf}"
+
+
+def package_items(book: zipfile.ZipFile) -> tuple[str, list[str]]:
+    """The package document's folder and the entry named by each local manifest item."""
+    container = ElementTree.fromstring(book.read("META-INF/container.xml"))
+    rootfile = next(e for e in container.iter() if e.tag.endswith("rootfile"))
+    package_path = rootfile.get("full-path")
+    package = ElementTree.fromstring(book.read(package_path))
+    folder = posixpath.dirname(package_path)
+    entries = []
+    for item in package.iter(OPF + "item"):
+        href = item.get("href")
+        if urllib.parse.urlsplit(href).scheme:
+            continue
+        href = urllib.parse.unquote(href.split("#")[0])
+        entries.append(posixpath.normpath(posixpath.join(folder, href)))
+    return folder, entries
+
+
+def check_extract(cli: str, book_path: pathlib.Path) -> list[str]:
+    problems = []
+    with tempfile.TemporaryDirectory() as work, zipfile.ZipFile(book_path) as book:
+        source = pathlib.Path(work) / "src"
+        run = subprocess.run([cli, "extract", str(book_path), "--source", str(source)],
+                             capture_output=True, text=True)
+        if run.returncode != 0:
+            return [f"exit status {run.returncode}: {run.stderr.strip()}"]
+        folder, entries = package_items(book)
+        # The deepest folder holding the package document and every item.
+        root = posixpath.commonpath([folder] + [posixpath.dirname(e) for e in entries])
+        for entry in entries:
+            target = source / posixpath.relpath(entry, root or ".")
+            if not target.is_file():
+                problems.append(f"{entry} was not written to {target}")
+            elif target.read_bytes() != book.read(entry):
+                problems.append(f"{target} differs from the entry {entry}")
+    return problems
+
+
+def spine_length(book: zipfile.ZipFile) -> int:
+    container = ElementTree.fromstring(book.read("META-INF/container.xml"))
+    rootfile = next(e for e in container.iter() if e.tag.endswith("rootfile"))
+    package = ElementTree.fromstring(book.read(rootfile.get("full-path")))
+    return sum(1 for _ in package.iter(OPF + "itemref"))
+
+
+def check_convert(cli: str, book_path: pathlib.Path) -> list[str]:
+    with tempfile.TemporaryDirectory() as work:
+        source = pathlib.Path(work) / "src"
+        project = pathlib.Path(work) / "book.wfpx"
+        run = subprocess.run([cli, "convert", str(book_path), "--source", str(source),
+                              "--project", str(project), "--quiet"],
+                             capture_output=True, text=True)
+        if run.returncode != 0:
+            return [f"exit status {run.returncode}: {run.stderr.strip()}"]
+        problems = []
+        with zipfile.ZipFile(project) as archive:
+            if archive.testzip() is not None:
+                problems.append(f"CRC error in {archive.testzip()}")
+            settings = ElementTree.fromstring(archive.read("settings.xml"))
+            toc = ElementTree.fromstring(archive.read("toc.xml"))
+            ElementTree.fromstring(archive.read("fields.xml"))
+        home = pathlib.Path(settings.find("mainsettings/Homepage").text)
+        if not home.is_file():
+            problems.append(f"home page {home} is not on disk")
+        pages = [node.findtext("page") for node in toc.iter("node")]
+        with zipfile.ZipFile(book_path) as book:
+            if len(pages) != spine_length(book):
+                problems.append(f"{len(pages)} toc entries for {spine_length(book)} spine items")
+        for page in pages:
+            if not (source / page).is_file():
+                problems.append(f"toc page {page} is not below the source folder")
+        return problems
+
+
+def main() -> int:
+    mode, cli, books_folder = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
+    check = {"extract": check_extract, "convert": check_convert}[mode]
+    passed = failed = 0
+    for book_path in sorted(books_folder.glob("*.epub")):
+        problems = check(cli, book_path)
+        for problem in problems:
+            print(f"FAIL {book_path.name}: {problem}")
+        passed, failed = (passed, failed + 1) if problems else (passed + 1, failed)
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed or not passed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
