@@ -9,6 +9,7 @@ not write: python's zipfile and XML parser.
                                       contents lists every spine item, each page on disk
 """
 import pathlib
+import shutil
 import posixpath
 import subprocess
 import sys
@@ -97,10 +98,13 @@ def main() -> int:
     mode, cli, books_folder = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
     check = {"extract": check_extract, "convert": check_convert}[mode]
     passed = failed = 0
-    for book_path in sorted(books_folder.glob("*.epub")):
-        problems = check(cli, book_path)
+    for original in sorted(books_folder.glob("*.epub")):
+        # A copy of its own: the program holds the book it converts against every other opener.
+        with tempfile.TemporaryDirectory() as copies:
+            book_path = pathlib.Path(shutil.copy(original, copies))
+            problems = check(cli, book_path)
         for problem in problems:
-            print(f"FAIL {book_path.name}: {problem}")
+            print(f"FAIL {original.name}: {problem}")
         passed, failed = (passed, failed + 1) if problems else (passed + 1, failed)
     print(f"{passed} passed, {failed} failed")
     return 1 if failed or not passed else 0
