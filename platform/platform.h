@@ -125,4 +125,26 @@ std::string RegionalDateTime(const LocalDateTime& when);
 // system cannot name it.
 std::string AppDataFolder();
 
+// --- Weftpress's registration and starting other programs.
+
+// The string value `value_name` of the key `key_path` in the registry's 32-bit view, exactly as
+// stored (an expandable string is not expanded); `default_value` when the key or value is
+// missing, cannot be read or is not a string. `root`: 0 HKEY_CLASSES_ROOT, 1
+// HKEY_CURRENT_CONFIG, 2 HKEY_CURRENT_USER, 3 HKEY_LOCAL_MACHINE, 4 HKEY_USERS, any other the
+// current user. Off Windows, Wine's registry files of $WINEPREFIX (default ~/.wine) stand in.
+std::string ReadRegistryString(unsigned root, std::string_view key_path,
+                               std::string_view value_name, std::string_view default_value);
+
+// Whether `path`, a program path as the registry holds it, names an existing file (not a
+// folder). Off Windows a Windows path is looked up through the Wine prefix's drives.
+bool HostFileExists(std::string_view path);
+
+// Starts `program` (a path as the registry holds it) with one parameter, `document` in double
+// quotes, and does not wait for it; failures are not reported. Off Windows the program runs
+// under wine with the document in the Windows form Wine gives it.
+void StartProgram(std::string_view program, std::string_view document);
+
+// Opens a web address in the user's browser; failures are not reported.
+void OpenWebPage(std::string_view address);
+
 }  // namespace lintwick::platform
