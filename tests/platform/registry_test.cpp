@@ -1,0 +1,202 @@
+// The registry string reader off Windows, on the registry files of a fake Wine prefix.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/platform.h"
+#include "tests/support/fake_wine_prefix.h"
+
+namespace lintwick::platform {
+namespace {
+
+constexpr unsigned kClassesRoot = 0;
+constexpr unsigned kCurrentConfig = 1;
+constexpr unsigned kCurrentUser = 2;
+constexpr unsigned kLocalMachine = 3;
+constexpr unsigned kUsers = 4;
+
+constexpr const char* kWeftpressKey = "SOFTWARE\\Ostrand Software\\Weftpress 4";
+
+std::string ReadHost(const char* key = kWeftpressKey, const char* value = "FullPath") {
+  return ReadRegistryString(kLocalMachine, key, value, "(default)");
+}
+
+TEST(Registry, ReadsAStringOfThe32BitViewInA64BitPrefix) {
+  test::FakeWinePrefix prefix;
+  prefix.WriteSystemRegistry(
+      "win64",
+      "[Software\\\\Ostrand Software\\\\Weftpress 4] 1700000000\n"
+      "#time=1da0a4d6b4c5e3a\n"
+      "\"FullPath\"=\"C:\\\\Program Files\\\\64-bit\\\\wfp.exe\"\n\n"
+      "[Software\\\\Wow6432Node\\\\Ostrand Software\\\\Weftpress 4] 1700000000\n"
+      "#time=1da0a4d6b4c5e3a\n"
+      "\"FullPath\"=\"C:\\\\Program Files (x86)\\\\Weftpress 4\\\\wfp.exe\"\n");
+  EXPECT_EQ(ReadHost(), "C:\\Program Files (x86)\\Weftpress 4\\wfp.exe");
+}
+
+TEST(Registry, AValueOnlyIn64BitViewIsNotSeen) {
+  test::FakeWinePrefix prefix;
+  prefix.WriteSystemRegistry("win64",
+                             "[Software\\\\Ostrand Software\\\\Weftpress 4] 1700000000\n"
+                             "\"FullPath\"=\"C:\\\\wfp.exe\"\n");
+  EXPECT_EQ(ReadHost(), "(default)");
+}
+
+TEST(Registry, A32BitPrefixHasNoRedirection) {
+  for (const char* arch : {"win32", ""}) {
+    test::FakeWinePrefix prefix;
+    prefix.WriteSystemRegistry(arch,
+                               "[Software\\\\Ostrand Software\\\\Weftpress 4] 1700000000\n"
+                               "\"FullPath\"=\"C:\\\\wfp.exe\"\n");
+    EXPECT_EQ(ReadHost(), "C:\\wfp.exe") << arch;
+  }
+}
+
+TEST(Registry, AKeyNamedBelowWow6432NodeIsNotRedirectedTwice) {
+  test::FakeWinePrefix prefix;
+  prefix.WriteSystemRegistry("win64",
+                             "[Software\\\\Wow6432Node\\\\Vendor] 1700000000\n"
+                             "\"Path\"=\"x\"\n");
+  EXPECT_EQ(ReadHost("Software\\WOW6432NODE\\Vendor", "Path"), "x");
+}
+
+TEST(Registry, KeyAndValueNamesIgnoreLetterCase) {
+  test::FakeWinePrefix prefix;
+  prefix.WriteSystemRegistry("win64",
+                             "[Software\\\\Wow6432Node\\\\OSTRAND software\\\\weftpress 4] 1\n"
+                             "\"fullpath\"=\"C:\\\\wfp.exe\"\n");
+  EXPECT_EQ(ReadHost(), "C:\\wfp.exe");
+}
+
+TEST(Registry, TheFirstMatchingValueOfTheKeyCounts) {
+  test::FakeWinePrefix prefix;
+  prefix.WriteSystemRegistry("",
+                             "[Software\\\\Other] 1\n"
+                             "\"FullPath\"=\"other\"\n"
+                             "[Software\\\\Ostrand Software\\\\Weftpress 4\\\\Sub] 1\n"
+                             "\"FullPath\"=\"sub\"\n"
+                             "[Software\\\\Ostrand Software\\\\Weftpress 4] 1\n"
+                             "\"Full\"=\"prefix of the name\"\n"
+                             "\"FullPathX\"=\"longer name\"\n"
+                             "\"FullPath\"=\"mine\"\n");
+  EXPECT_EQ(ReadHost(), "mine");
+}
+
+TEST(Registry, EscapesAreDecodedAsWineWritesThem) {
+  struct Case {
+    const char* stored;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"("a\\b")", "a\\b"},
+      {R"("say \"hi\"")", "say \"hi\""},
+      {R"("tab\there")", "tab\there"},
+      {R"("line\nbreak\r")", "line\nbreak\r"},
+      {R"("\a\b\e\f\v")", "\a\b\x1b\f\v"},
+      {R"("caf\xe9")", "caf\xc3\xa9"},
+      {R"("\x20ac1")",
+       "\xe2\x82\xac"
+       "1"},
+      {R"("\xd83d\xde00")", "\xf0\x9f\x98\x80"},
+      {R"("\x")", "x"},
+      {R"("\101\7")", "A\a"},
+      {R"("cut\0here")", "cut"},
+      {R"("")", ""},
+      {R"(str:"typed")", "typed"},
+      {R"(str(2):"%ProgramFiles%\\wfp.exe")", "%ProgramFiles%\\wfp.exe"},
+      {"hex(1):41,00,42,00,00,00", "AB"},
+      {"hex(2):25,00,41,00,25,00,00,00", "%A%"},
+  };
+  for (const Case& c : cases) {
+    test::FakeWinePrefix prefix;
+    prefix.WriteSystemRegistry("",
+                               std::string("[Software\\\\Key] 1\n\"Value\"=") + c.stored + "\n");
+    EXPECT_EQ(ReadHost("Software\\Key", "Value"), c.expected) << c.stored;
+  }
+}
+
+TEST(Registry, AByteValueMayGoOnOverLines) {
+  test::FakeWinePrefix prefix;
+  prefix.WriteSystemRegistry("",
+                             "[Software\\\\Key] 1\n"
+                             "\"Value\"=hex(1):43,00,3a,00,5c,00,\\\n"
+                             "  77,00,2e,00,65,00,78,00,65,00,00,00\n"
+                             "\"After\"=\"next\"\n");
+  EXPECT_EQ(ReadHost("Software\\Key", "Value"), "C:\\w.exe");
+  EXPECT_EQ(ReadHost("Software\\Key", "After"), "next");
+}
+
+TEST(Registry, OtherTypesAndBrokenValuesGiveTheDefault) {
+  for (const char* stored :
+       {"dword:00000001", "hex:01,02", "str(7):\"a\\0b\\0\"", "hex(7):41,00,00,00,00,00",
+        "hex(4):01,00,00,00", "\"unclosed", "hex(1):4", "hex(1):zz", "nonsense"}) {
+    test::FakeWinePrefix prefix;
+    prefix.WriteSystemRegistry("", std::string("[Software\\\\Key] 1\n\"Value\"=") + stored + "\n");
+    EXPECT_EQ(ReadHost("Software\\Key", "Value"), "(default)") << stored;
+  }
+}
+
+TEST(Registry, TheDefaultValueIsNamedByTheEmptyName) {
+  test::FakeWinePrefix prefix;
+  prefix.WriteSystemRegistry("", "[Software\\\\Key] 1\n@=\"unnamed\"\n\"@\"=\"at\"\n");
+  EXPECT_EQ(ReadHost("Software\\Key", ""), "unnamed");
+  EXPECT_EQ(ReadHost("Software\\Key", "@"), "at");
+}
+
+TEST(Registry, MissingPiecesGiveTheDefault) {
+  {
+    test::FakeWinePrefix prefix;  // no registry files at all
+    EXPECT_EQ(ReadHost(), "(default)");
+  }
+  test::FakeWinePrefix prefix;
+  prefix.WriteSystemRegistry("", "[Software\\\\Key] 1\n\"Value\"=\"x\"\n");
+  EXPECT_EQ(ReadHost("Software\\Missing", "Value"), "(default)");
+  EXPECT_EQ(ReadHost("Software\\Key", "Missing"), "(default)");
+  EXPECT_EQ(ReadRegistryString(kLocalMachine, "Software\\Key", "Missing", ""), "");
+}
+
+TEST(Registry, WindowsLineEndsAreRead) {
+  test::FakeWinePrefix prefix;
+  prefix.WriteSystemRegistry("", "[Software\\\\Key] 1\r\n\"Value\"=\"x\"\r\n");
+  EXPECT_EQ(ReadHost("Software\\Key", "Value"), "x");
+}
+
+TEST(Registry, AKeyNameMayCarryEscapedBrackets) {
+  test::FakeWinePrefix prefix;
+  prefix.WriteSystemRegistry("", "[Software\\\\A\\]B] 1\n\"Value\"=\"x\"\n");
+  EXPECT_EQ(ReadHost("Software\\A]B", "Value"), "x");
+}
+
+TEST(Registry, TheCurrentUserReadsUserReg) {
+  test::FakeWinePrefix prefix;
+  prefix.WriteSystemRegistry("win64",
+                             "[Software\\\\Wow6432Node\\\\Key] 1\n\"Value\"=\"machine\"\n");
+  prefix.WriteUserRegistry("[Software\\\\Key] 1\n\"Value\"=\"user\"\n");
+  EXPECT_EQ(ReadRegistryString(kCurrentUser, "Software\\Key", "Value", "-"), "user");
+  EXPECT_EQ(ReadRegistryString(kLocalMachine, "Software\\Key", "Value", "-"), "machine");
+  // Any other selector stays on the current user.
+  EXPECT_EQ(ReadRegistryString(7, "Software\\Key", "Value", "-"), "user");
+}
+
+TEST(Registry, HivesWithoutAFileGiveTheDefault) {
+  test::FakeWinePrefix prefix;
+  prefix.WriteSystemRegistry("", "[Software\\\\Key] 1\n\"Value\"=\"machine\"\n");
+  prefix.WriteUserRegistry("[Software\\\\Key] 1\n\"Value\"=\"user\"\n");
+  for (unsigned root : {kClassesRoot, kCurrentConfig, kUsers}) {
+    EXPECT_EQ(ReadRegistryString(root, "Software\\Key", "Value", "-"), "-") << root;
+  }
+}
+
+TEST(Registry, TheDefaultPrefixIsDotWineInHome) {
+  test::TempFolder home;
+  const test::ScopedEnvironment no_prefix("WINEPREFIX", std::nullopt);
+  const test::ScopedEnvironment home_variable("HOME", home.path().string());
+  test::WriteFile(home.Path(".wine/system.reg"),
+                  "WINE REGISTRY Version 2\n\n[Software\\\\Key] 1\n\"Value\"=\"home\"\n");
+  EXPECT_EQ(ReadHost("Software\\Key", "Value"), "home");
+  const test::ScopedEnvironment empty_prefix("WINEPREFIX", "");
+  EXPECT_EQ(ReadHost("Software\\Key", "Value"), "home");
+}
+
+}  // namespace
+}  // namespace lintwick::platform
