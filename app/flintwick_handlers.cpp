@@ -1,0 +1,205 @@
+#include "app/flintwick_handlers.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+#include "app/messages.h"
+#include "app/settings.h"
+#include "epub/extract_manifest.h"
+#include "epub/open_epub.h"
+#include "platform/format_message.h"
+#include "platform/paths.h"
+#include "platform/unicode.h"
+
+namespace lintwick::app {
+
+namespace {
+
+constexpr Field kFields[] = {Field::ttitle, Field::tauthor, Field::fich,
+                             Field::texe,   Field::tsource, Field::templateedit};
+constexpr Button kBrowseButtons[] = {Button::bselwfp, Button::bselexe, Button::bselfold,
+                                     Button::bseltemplate};
+
+bool NamesExistingFile(const std::string& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_regular_file(std::filesystem::path(path), error);
+}
+
+}  // namespace
+
+std::string ProgramPathFor(const std::string& project_path) {
+  // Upper-casing keeps every character's UTF-16 length, so positions carry over in UTF-16.
+  const std::u16string text = Utf8ToUtf16(project_path);
+  const std::u16string upper = Utf8ToUtf16(platform::UpperCase(project_path));
+  const std::u16string extension = u".WFPX";
+  std::u16string result;
+  std::size_t from = 0;
+  for (std::size_t at = upper.find(extension); at != std::u16string::npos;
+       at = upper.find(extension, from)) {
+    result += text.substr(from, at - from);
+    result += u".exe";
+    from = at + extension.size();
+  }
+  result += text.substr(from);
+  return Utf16ToUtf8(result);
+}
+
+std::string SourceFolderFor(const std::string& project_path) {
+  return WithTrailingSeparator(FolderPart(project_path)) + FileNameWithoutExtension(project_path) +
+         "Source" + Separator(kNativePathStyle);
+}
+
+FlintwickHandlers::FlintwickHandlers(WindowView& view, Prompter& prompter, HostSystem& host,
+                                     ConversionServices services)
+    : view_(view), prompter_(prompter), host_(host), services_(std::move(services)) {}
+
+void FlintwickHandlers::FormCreate() {
+  CheckHostAtStartup(host_, prompter_);
+  EnterSelectState();
+}
+
+void FlintwickHandlers::EnterSelectState() {
+  view_.SetInfoText(messages::kSelectInfo);
+  view_.SetButtonEnabled(Button::Button1, true);
+  for (const Field field : kFields) view_.SetFieldEnabled(field, false);
+  for (const Button button : kBrowseButtons) view_.SetButtonEnabled(button, false);
+  view_.SetButtonEnabled(Button::Button2, false);
+  view_.SetButtonEnabled(Button::Button3, false);
+  view_.SetProgressVisible(false);
+}
+
+void FlintwickHandlers::EnterConvertState() {
+  view_.SetInfoText(messages::kConvertInfo);
+  view_.SetButtonEnabled(Button::Button1, true);
+  for (const Field field : kFields) view_.SetFieldEnabled(field, true);
+  for (const Button button : kBrowseButtons) view_.SetButtonEnabled(button, true);
+  view_.SetButtonEnabled(Button::Button2, true);
+  view_.FocusButton(Button::Button2);
+  view_.SetButtonEnabled(Button::Button3, false);
+}
+
+void FlintwickHandlers::Button1Click() {
+  if (!prompter_.ChooseFile(oepub_)) return;
+  OpenChosenEpub();
+}
+
+void FlintwickHandlers::JvDragDrop1Drop(const std::vector<std::string>& names) {
+  if (names.empty()) return;
+  // The dropped name stays the dialog's name: the next "1) Open epub..." preselects it.
+  oepub_.file_name = names.front();
+  OpenChosenEpub();
+}
+
+void FlintwickHandlers::OpenChosenEpub() {
+  const epub::OpenEpubResult result = epub::OpenEpub(book_, oepub_.file_name);
+  if (result.title) view_.SetFieldText(Field::ttitle, *result.title);
+  if (result.author) view_.SetFieldText(Field::tauthor, *result.author);
+  view_.SetFieldText(Field::fich, result.project_path);
+  view_.SetFieldText(Field::texe, result.program_path);
+  view_.SetFieldText(Field::tsource, result.source_folder);
+  EnterConvertState();
+}
+
+void FlintwickHandlers::Button2Click() {
+  view_.SetButtonEnabled(Button::Button2, false);
+  view_.SetHourglassCursor(true);
+  try {
+    if (Convert()) {
+      view_.SetButtonEnabled(Button::Button3, true);
+      view_.SetHourglassCursor(false);
+      prompter_.Show(PlainBox(messages::kConversionComplete));
+    }
+  } catch (const std::exception& error) {
+    // The arrow is back before the box, as for the builder's own boxes.
+    view_.SetHourglassCursor(false);
+    ShowErrorBox(error.what());
+  }
+  view_.SetHourglassCursor(false);
+  view_.SetProgressVisible(false);
+  view_.SetButtonEnabled(Button::Button2, true);
+}
+
+bool FlintwickHandlers::Convert() {
+  project::ProjectInputs inputs;
+  inputs.title = view_.FieldText(Field::ttitle);
+  if (inputs.title.empty()) throw std::runtime_error(messages::kEmptyTitle);
+  view_.SetProgressVisible(true);
+  view_.ProcessPendingEvents();
+  inputs.author = view_.FieldText(Field::tauthor);
+  inputs.program_path = view_.FieldText(Field::texe);
+  inputs.project_path = view_.FieldText(Field::fich);
+  inputs.source_folder = view_.FieldText(Field::tsource);
+  inputs.template_path = view_.FieldText(Field::templateedit);
+
+  project::BuilderServices builder_services{services_.clock, services_.guids, *this,
+                                            services_.builtin_template, services_.app_data_folder};
+  project::ProjectBuilder builder(inputs, builder_services);
+  // The template is checked before anything reaches the disk.
+  if (!builder.PrepareTemplate()) return false;
+  epub::ExtractManifestFiles(book_, inputs.source_folder, view_.Progress());
+  return builder.Build(book_);
+}
+
+void FlintwickHandlers::Button3Click() {
+  OpenProject(host_, view_.FieldText(Field::fich));
+}
+
+bool FlintwickHandlers::ChooseFileFor(Field field, FileChooser& chooser) {
+  const std::string current = view_.FieldText(field);
+  if (NamesExistingFile(current)) chooser.file_name = current;
+  if (!prompter_.ChooseFile(chooser)) return false;
+  view_.SetFieldText(field, chooser.file_name);
+  return true;
+}
+
+void FlintwickHandlers::bselwfpClick() {
+  if (!ChooseFileFor(Field::fich, swfp_)) return;
+  const MessageBox question =
+      QuestionBox(messages::kConfirmationCaption, messages::kUpdateOtherFields);
+  if (prompter_.Show(question) != BoxAnswer::kYes) return;
+  const std::string project = view_.FieldText(Field::fich);
+  view_.SetFieldText(Field::texe, ProgramPathFor(project));
+  view_.SetFieldText(Field::tsource, SourceFolderFor(project));
+}
+
+void FlintwickHandlers::bselexeClick() {
+  ChooseFileFor(Field::texe, spack_);
+}
+
+void FlintwickHandlers::bseltemplateClick() {
+  ChooseFileFor(Field::templateedit, owfp_);
+}
+
+void FlintwickHandlers::bselfoldClick() {
+  std::string folder = view_.FieldText(Field::tsource);
+  if (!platform::FolderExists(folder)) folder.clear();
+  if (prompter_.ChooseFolder(messages::kChooseSourceFolder, folder, true)) {
+    view_.SetFieldText(Field::tsource, folder);
+  }
+}
+
+void FlintwickHandlers::Help1Click() {
+  host_.OpenWebPage(settings::kHelpPage);
+}
+
+void FlintwickHandlers::About1Click() {
+  prompter_.Show(PlainBox(FormatMessage(
+      messages::kAbout, {settings::kRightsLine, settings::kAuthorLine, settings::kWebSite})));
+}
+
+void FlintwickHandlers::ShowErrorBox(const std::string& message) {
+  prompter_.Show(ErrorBox(message));
+}
+
+void FlintwickHandlers::ShowError(const std::string& message) {
+  ShowErrorBox(message);
+}
+
+void FlintwickHandlers::ShowFatalError(const std::string& message) {
+  view_.SetHourglassCursor(false);
+  prompter_.Show(FatalErrorBox(message));
+}
+
+}  // namespace lintwick::app

@@ -1,0 +1,105 @@
+// The behaviour of the main window: its two workflow states and every event handler. It needs no
+// display: it talks to the window through WindowView, to the user through Prompter and to the
+// host program through HostSystem, so tests can drive it with scripted stand-ins.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/file_chooser.h"
+#include "app/host.h"
+#include "app/prompter.h"
+#include "app/window_view.h"
+#include "epub/book.h"
+#include "platform/platform.h"
+#include "project/build_project.h"
+
+namespace lintwick::app {
+
+// What a conversion needs besides the window's fields.
+struct ConversionServices {
+  const platform::Clock& clock;
+  platform::GuidSource& guids;
+  // The bytes of the built-in template.
+  std::string_view builtin_template;
+  // Where Weftpress's preferences live.
+  std::string app_data_folder;
+};
+
+class FlintwickHandlers : private project::BuilderPrompter {
+ public:
+  FlintwickHandlers(WindowView& view, Prompter& prompter, HostSystem& host,
+                    ConversionServices services);
+
+  // The window is being created: the host check, then SelectState.
+  void FormCreate();
+
+  // "1) Open epub...": the open dialog, then the book.
+  void Button1Click();
+  // Files dropped on the window: the first one opened without the dialog.
+  void JvDragDrop1Drop(const std::vector<std::string>& names);
+  // "2) Convert": extraction and project; reports its own failures.
+  void Button2Click();
+  // "3) Open Project": Weftpress started on the project file.
+  void Button3Click();
+  void bselwfpClick();
+  void bselexeClick();
+  void bselfoldClick();
+  void bseltemplateClick();
+  void Help1Click();
+  void About1Click();
+
+  void EnterSelectState();
+  void EnterConvertState();
+
+  // Runs a handler as the application's error handler would: an error it raises is shown in the
+  // error box, and the window stays usable.
+  template <typename Handler>
+  void Guarded(Handler&& handler) {
+    try {
+      handler();
+    } catch (const std::exception& error) {
+      ShowErrorBox(error.what());
+    }
+  }
+
+  const FileChooser& oepub() const { return oepub_; }
+  const FileChooser& swfp() const { return swfp_; }
+  const FileChooser& spack() const { return spack_; }
+  const FileChooser& owfp() const { return owfp_; }
+  const epub::Book& book() const { return book_; }
+
+ private:
+  // The chosen book (the current file name of oepub) opened; ConvertState on success.
+  void OpenChosenEpub();
+  // Steps 2 to 6 of a conversion; false when the builder has shown its own failure.
+  bool Convert();
+  void ShowErrorBox(const std::string& message);
+  // The field's text as the chooser's name when it names an existing file, then the chooser.
+  bool ChooseFileFor(Field field, FileChooser& chooser);
+
+  // The builder's own boxes.
+  void ShowError(const std::string& message) override;
+  void ShowFatalError(const std::string& message) override;
+
+  WindowView& view_;
+  Prompter& prompter_;
+  HostSystem& host_;
+  ConversionServices services_;
+  // The opened EPUB, its package document and its path, for the whole life of the window.
+  epub::Book book_;
+  FileChooser oepub_ = MakeOepub();
+  FileChooser swfp_ = MakeSwfp();
+  FileChooser spack_ = MakeSpack();
+  FileChooser owfp_ = MakeOwfp();
+};
+
+// The program path that project Browse derives from the project path: every ".wfpx" replaced by
+// ".exe", letter case ignored.
+std::string ProgramPathFor(const std::string& project_path);
+// The source folder that project Browse derives: the project's folder, its name without the
+// extension, then "Source" and a separator.
+std::string SourceFolderFor(const std::string& project_path);
+
+}  // namespace lintwick::app

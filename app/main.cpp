@@ -1,0 +1,5 @@
+#include "app/application.h"
+
+int main(int argc, char** argv) {
+  return lintwick::app::RunLintwick(argc, argv);
+}

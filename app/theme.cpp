@@ -1,0 +1,56 @@
+#include "app/theme.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPalette>
+#include <QStyleFactory>
+
+namespace lintwick::app {
+
+namespace {
+
+constexpr const char* kThemeResource = ":/lintwick/carbon.qss";
+
+// The palette behind the style sheet: widgets and dialogs that the sheet does not reach, such as
+// tooltips and the file dialogs' views, take their colours from it.
+QPalette CarbonPalette() {
+  QPalette palette;
+  const QColor face(0x2b, 0x2d, 0x30);
+  const QColor base(0x1e, 0x1f, 0x22);
+  const QColor text(0xe4, 0xe6, 0xea);
+  const QColor muted(0x7a, 0x7e, 0x85);
+  const QColor accent(0x3d, 0x7e, 0xc7);
+  palette.setColor(QPalette::Window, face);
+  palette.setColor(QPalette::WindowText, text);
+  palette.setColor(QPalette::Base, base);
+  palette.setColor(QPalette::AlternateBase, face);
+  palette.setColor(QPalette::ToolTipBase, base);
+  palette.setColor(QPalette::ToolTipText, text);
+  palette.setColor(QPalette::PlaceholderText, muted);
+  palette.setColor(QPalette::Text, text);
+  palette.setColor(QPalette::Button, face);
+  palette.setColor(QPalette::ButtonText, text);
+  palette.setColor(QPalette::BrightText, Qt::white);
+  palette.setColor(QPalette::Highlight, accent);
+  palette.setColor(QPalette::HighlightedText, Qt::white);
+  palette.setColor(QPalette::Link, accent);
+  for (const QPalette::ColorRole role :
+       {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    palette.setColor(QPalette::Disabled, role, muted);
+  }
+  return palette;
+}
+
+}  // namespace
+
+bool ApplyCarbonTheme(QApplication& application) {
+  QFile sheet(kThemeResource);
+  if (!sheet.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
+  // Fusion draws every control from the palette and the sheet alike on every system.
+  application.setStyle(QStyleFactory::create("Fusion"));
+  application.setPalette(CarbonPalette());
+  application.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+  return true;
+}
+
+}  // namespace lintwick::app

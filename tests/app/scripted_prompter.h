@@ -1,0 +1,95 @@
+// Stand-ins for the user and the host program: a prompter that answers from a script and
+// records every box and dialog, and a host system with a registry, files and a log of starts.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/host.h"
+#include "app/prompter.h"
+
+namespace lintwick::app::test {
+
+struct FolderRequest {
+  std::string title;
+  std::string folder;
+  bool allow_new_folder = false;
+};
+
+class ScriptedPrompter : public Prompter {
+ public:
+  BoxAnswer Show(const MessageBox& box) override {
+    boxes.push_back(box);
+    if (on_show) on_show(box);
+    if (answers.empty()) return box.buttons == BoxButtons::kOk ? BoxAnswer::kOk : BoxAnswer::kNo;
+    const BoxAnswer answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  bool ChooseFile(FileChooser& chooser) override {
+    file_dialogs.push_back(chooser);
+    return Answer(chooser.file_name);
+  }
+  bool ChooseFolder(const std::string& title, std::string& folder, bool allow_new_folder) override {
+    folder_requests.push_back({title, folder, allow_new_folder});
+    return Answer(folder);
+  }
+
+  // Answers of the Yes/No boxes, in order; an OK box takes none.
+  std::deque<BoxAnswer> answers;
+  // What the file and folder dialogs return, in order; nullopt or none left is a cancel.
+  std::deque<std::optional<std::string>> choices;
+  // Called while each box is shown, to look at the window then.
+  std::function<void(const MessageBox&)> on_show;
+
+  std::vector<MessageBox> boxes;
+  std::vector<FileChooser> file_dialogs;
+  std::vector<FolderRequest> folder_requests;
+
+ private:
+  bool Answer(std::string& target) {
+    if (choices.empty()) return false;
+    std::optional<std::string> choice = std::move(choices.front());
+    choices.pop_front();
+    if (!choice) return false;
+    target = *choice;
+    return true;
+  }
+};
+
+class FakeHost : public HostSystem {
+ public:
+  std::string ReadRegistryString(unsigned root, std::string_view key_path,
+                                 std::string_view value_name,
+                                 std::string_view default_value) override {
+    registry_reads.push_back({root, std::string(key_path) + "|" + std::string(value_name)});
+    const auto found = registry.find(std::string(key_path) + "|" + std::string(value_name));
+    if (root != 3 || found == registry.end()) return std::string(default_value);
+    return found->second;
+  }
+  bool HostFileExists(std::string_view path) override { return files.contains(std::string(path)); }
+  void StartProgram(std::string_view program, std::string_view document) override {
+    started.emplace_back(program, document);
+  }
+  void OpenWebPage(std::string_view address) override { pages.emplace_back(address); }
+
+  // Registers Weftpress at `path` in the local machine's hive.
+  void Register(const std::string& path) {
+    registry["SOFTWARE\\Ostrand Software\\Weftpress 4|FullPath"] = path;
+  }
+
+  // "key|value" to text, in the local machine's hive.
+  std::map<std::string, std::string> registry;
+  std::set<std::string> files;
+  std::vector<std::pair<unsigned, std::string>> registry_reads;
+  std::vector<std::pair<std::string, std::string>> started;
+  std::vector<std::string> pages;
+};
+
+}  // namespace lintwick::app::test

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Starts the real lintwick under a virtual X server and waits for its window, twice: with
+# Weftpress registered in a fake Wine prefix (the main window appears) and without it (the
+# "Missing Weftpress" warning appears first). Run as: xvfb-run -a smoke_test.sh LINTWICK [PNG]
+set -euo pipefail
+lintwick=$1
+screenshot=${2:-}
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Whether a window named $1 is on the screen (created and mapped).
+shown() {
+  xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+# Waits up to 30 seconds for the window named $1 of the program $pid.
+wait_for_window() {
+  for _ in $(seq 1 300); do
+    if shown "$1"; then return 0; fi
+    if ! kill -0 "$pid" 2>/dev/null; then echo "lintwick ended before showing \"$1\"" >&2; return 1; fi
+    sleep 0.1
+  done
+  echo "no window \"$1\" within 30 seconds" >&2
+  return 1
+}
+
+start() {
+  WINEPREFIX=$1 "$lintwick" >"$work/out.log" 2>&1 &
+  pid=$!
+}
+
+stop() {
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  pid=""
+}
+
+# Weftpress registered and installed: no warning, the window itself.
+prefix="$work/prefix"
+mkdir -p "$prefix/drive_c/Program Files (x86)/Weftpress 4"
+: >"$prefix/drive_c/Program Files (x86)/Weftpress 4/wfp.exe"
+printf '%s\n' 'WINE REGISTRY Version 2' '' '#arch=win64' '' \
+  '[Software\\Wow6432Node\\Ostrand Software\\Weftpress 4] 1700000000' \
+  '"FullPath"="C:\\Program Files (x86)\\Weftpress 4\\wfp.exe"' >"$prefix/system.reg"
+start "$prefix"
+wait_for_window "Lintwick with Weftpress"
+if shown "Missing Weftpress"; then
+  echo "warning shown although Weftpress is installed" >&2
+  exit 1
+fi
+if [ -n "$screenshot" ] && command -v xwd >/dev/null && command -v convert >/dev/null; then
+  sleep 0.5
+  xwd -root -silent | convert xwd:- "$screenshot"
+fi
+stop
+echo "window shown: Lintwick with Weftpress"
+
+# No Weftpress: the warning comes before the window.
+start "$work/empty-prefix"
+wait_for_window "Missing Weftpress"
+if shown "Lintwick with Weftpress"; then
+  echo "the window showed before the warning was answered" >&2
+  exit 1
+fi
+stop
+echo "warning shown: Missing Weftpress"
