@@ -8,6 +8,7 @@
 #include "cli/terminal_progress.h"
 #include "epub/extract_manifest.h"
 #include "epub/open_epub.h"
+#include "platform/file_system_path.h"
 #include "project/build_project.h"
 #include "project/builtin_template.h"
 
@@ -37,8 +38,8 @@ constexpr const char* kConversionComplete =
 // The chosen book as a full path, as the window's file dialog gives it.
 std::string FullPath(const std::string& path) {
   std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  return error ? path : absolute.lexically_normal().string();
+  const std::filesystem::path absolute = std::filesystem::absolute(PathFromUtf8(path), error);
+  return error ? path : Utf8FromPath(absolute.lexically_normal());
 }
 
 void PrintInfo(const epub::OpenEpubResult& result, bool json, std::ostream& out) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "archive/QFichMagZip.h"
+#include "platform/file_system_path.h"
 #include "platform/platform.h"
 
 namespace {
@@ -20,7 +21,7 @@ class TemplateClock : public lintwick::platform::Clock {
 };
 
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(lintwick::PathFromUtf8(path), std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);
   std::ostringstream bytes;
   bytes << in.rdbuf();
@@ -28,7 +29,7 @@ std::string ReadFile(const std::string& path) {
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(lintwick::PathFromUtf8(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
 }
@@ -52,12 +53,13 @@ std::string CppSource(const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
+  const std::vector<std::string> arguments = lintwick::platform::CommandLineArguments(argc, argv);
+  if (arguments.size() != 3) {
     std::cerr << "usage: pack_template TEMPLATE_FOLDER ARCHIVE_OUT SOURCE_OUT\n";
     return 2;
   }
   try {
-    const std::string folder = argv[1];
+    const std::string& folder = arguments[0];
     const TemplateClock clock;
     lintwick::TZipFile archive(clock);
     std::istringstream entries(ReadFile(folder + "/entries.txt"));
@@ -71,8 +73,8 @@ int main(int argc, char** argv) {
     }
     std::ostringstream bytes;
     archive.SaveToStream(bytes);
-    WriteFile(argv[2], bytes.str());
-    WriteFile(argv[3], CppSource(bytes.str()));
+    WriteFile(arguments[1], bytes.str());
+    WriteFile(arguments[2], CppSource(bytes.str()));
   } catch (const std::exception& error) {
     std::cerr << "pack_template: " << error.what() << "\n";
     return 1;

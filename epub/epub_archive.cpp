@@ -8,6 +8,7 @@
 #include "epub/raw_inflater.h"
 #include "epub/whole_inflater.h"
 #include "epub/zip_records.h"
+#include "platform/file_system_path.h"
 #include "platform/platform.h"
 #include "platform/unicode.h"
 
@@ -29,8 +30,8 @@ constexpr std::size_t kExtraFieldAllowance = 256;
 
 std::string AbsolutePath(const std::string& file_name) {
   std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(file_name, error);
-  return error ? file_name : absolute.string();
+  const std::filesystem::path absolute = std::filesystem::absolute(PathFromUtf8(file_name), error);
+  return error ? file_name : Utf8FromPath(absolute);
 }
 
 void FillLocalHeader(std::string_view bytes, LocalHeader& header) {

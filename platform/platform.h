@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lintwick::platform {
 
@@ -78,6 +79,10 @@ void RemoveEmptyFolder(const std::string& path);
 
 bool StandardErrorIsTerminal();
 
+// The program's arguments after its name, in UTF-8. Windows hands main its arguments in the ANSI
+// code page, which cannot spell every file name, so there they are read from the wide command line.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
 // --- Text through the system's ANSI code page (Windows-1252 off Windows), without best fit: a
 // character the code page lacks becomes its default character "?".
 std::string Utf8ToAnsi(std::string_view text);
@@ -146,5 +151,11 @@ void StartProgram(std::string_view program, std::string_view document);
 
 // Opens a web address in the user's browser; failures are not reported.
 void OpenWebPage(std::string_view address);
+
+#ifdef _WIN32
+// The bytes of the running program's RCDATA resource `name`; empty when it has none. They stay
+// valid as long as the program runs.
+std::string_view ProgramResource(std::string_view name);
+#endif
 
 }  // namespace lintwick::platform

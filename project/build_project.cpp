@@ -6,6 +6,7 @@
 
 #include "archive/QFichMag.h"
 #include "archive/QFichMagZip.h"
+#include "platform/file_system_path.h"
 #include "platform/format_message.h"
 #include "platform/paths.h"
 #include "project/home_page.h"
@@ -32,7 +33,7 @@ constexpr const char* kRequiredFields[] = {"titre_Text", "tfichdesc_Text", "wint
 // A template path names a template only when it is an existing file.
 bool NamesExistingFile(const std::string& path) {
   std::error_code error;
-  return !path.empty() && std::filesystem::is_regular_file(std::filesystem::path(path), error);
+  return !path.empty() && std::filesystem::is_regular_file(PathFromUtf8(path), error);
 }
 
 std::string PreferencesPath(const std::string& app_data_folder) {

@@ -2,9 +2,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/file_system_path.h"
+#include "platform/unicode.h"
 #include "xml/field_messages.h"
 #include "xml/field_nodes.h"
-#include "platform/unicode.h"
 
 namespace lintwick::xml {
 
@@ -34,7 +35,7 @@ FieldItem& FieldItem::AddItem(std::string_view name) {
 }
 
 FieldDocument LoadFieldDocumentFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(PathFromUtf8(path), std::ios::binary);
   if (!file) throw FieldDocumentError(messages::CannotReadFile(path));
   const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   if (file.bad()) throw FieldDocumentError(messages::CannotReadFile(path));

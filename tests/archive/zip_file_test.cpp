@@ -168,7 +168,7 @@ TEST(TZipFileSave, FilesThatCannotBeOpenedOrCreatedPassOnThePlatformError) {
   TZipFile zip;
   EXPECT_THROW(zip.SaveToFile(folder.Path("missing/p.wfpx")), platform::OsError);
   EXPECT_THROW(zip.LoadFromFile(folder.Path("missing.wfpx")), platform::OsError);
-  EXPECT_THROW(zip.LoadFromFile(folder.path().string()), platform::OsError);
+  EXPECT_THROW(zip.LoadFromFile(Utf8FromPath(folder.path())), platform::OsError);
 }
 
 std::string EveryByteValue() {

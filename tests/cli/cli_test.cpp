@@ -31,6 +31,16 @@ Outcome RunCommand(const std::vector<std::string>& arguments) {
   return {status, out.str(), err.str()};
 }
 
+// A path inside a JSON string: Windows' separators come escaped.
+std::string InJson(const std::string& path) {
+  std::string escaped;
+  for (const char c : path) {
+    if (c == '\\') escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
 TEST(Cli, BadUsageExitsWithTwo) {
   const std::vector<std::vector<std::string>> cases = {
       {},
@@ -64,9 +74,9 @@ TEST(Cli, InfoPrintsWhatOpeningProposes) {
                           "\nSource: " + folder.Path("AliceSource/") + "\n");
   const Outcome json = RunCommand({"info", "--json", folder.Path("Alice.epub")});
   EXPECT_EQ(json.out, "{\"title\": \"Alice \\\"&\\\" Co\", \"author\": \"L. C.\", \"project\": \"" +
-                          folder.Path("Alice.wfpx") + "\", \"program\": \"" +
-                          folder.Path("Alice.exe") + "\", \"source\": \"" +
-                          folder.Path("AliceSource/") + "\"}\n");
+                          InJson(folder.Path("Alice.wfpx")) + "\", \"program\": \"" +
+                          InJson(folder.Path("Alice.exe")) + "\", \"source\": \"" +
+                          InJson(folder.Path("AliceSource/")) + "\"}\n");
 }
 
 TEST(Cli, InfoWithoutMetadataLeavesTitleAndAuthorOut) {

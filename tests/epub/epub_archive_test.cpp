@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/platform.h"
+#include "tests/support/system_codes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/zip_builder.h"
 
@@ -630,8 +631,9 @@ TEST_F(EpubArchiveTest, HoldsTheFileAgainstOtherOpenersUntilClosed) {
   EXPECT_TRUE(holder.IsValid(path));
   holder.Open(path);
   EXPECT_FALSE(other.IsValid(path));
-  EXPECT_EQ(MessageOf([&] { other.Open(path); }),
-            "Cannot open file \"" + path + "\". " + platform::SystemErrorText(EBUSY));
+  EXPECT_EQ(
+      MessageOf([&] { other.Open(path); }),
+      "Cannot open file \"" + path + "\". " + platform::SystemErrorText(test::kSharingViolation));
   EXPECT_THROW(platform::HeldFile::Open(path), platform::OsError);
 
   // The holder examines and reopens its own file.
@@ -685,7 +687,7 @@ TEST_F(EpubArchiveTest, IsValidLooksOnlyForTheEndRecordSignature) {
     EXPECT_EQ(archive.IsValid(WriteBook(c.bytes)), c.valid);
   }
   EXPECT_FALSE(archive.IsValid(folder_.Path("missing.epub")));
-  EXPECT_FALSE(archive.IsValid(folder_.path().string()));
+  EXPECT_FALSE(archive.IsValid(Utf8FromPath(folder_.path())));
 }
 
 }  // namespace

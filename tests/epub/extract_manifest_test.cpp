@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "epub/open_epub.h"
@@ -43,12 +44,13 @@ class ExtractionTest : public ::testing::Test {
     }
     return "";
   }
-  std::string Source(const std::string& relative) const { return source_ + relative; }
+  std::string Source(const std::string& relative) const { return source_ + test::Native(relative); }
   // Every file or folder below the test's folder, but the book.
   std::vector<std::string> Written() const {
     std::vector<std::string> written;
     for (const auto& entry : fs::recursive_directory_iterator(folder_.path())) {
-      const std::string relative = fs::relative(entry.path(), folder_.path()).string();
+      std::string relative = Utf8FromPath(fs::relative(entry.path(), folder_.path()));
+      std::replace(relative.begin(), relative.end(), Separator(kNativePathStyle), '/');
       if (relative != "book.epub") written.push_back(relative);
     }
     std::sort(written.begin(), written.end());
@@ -198,10 +200,15 @@ TEST_F(ExtractionTest, NothingIsWrittenOutsideTheSourceFolder) {
     try {
       ExtractManifestFiles(book, source, progress);
     } catch (const std::exception& error) {
-      EXPECT_STREQ(error.what(), "The specified file was not found") << c.href;
+      // Windows cannot make a folder named "C:" inside the source folder, and says so.
+      const std::string message = error.what();
+      EXPECT_TRUE(message == "The specified file was not found" ||
+                  (kNativePathStyle == PathStyle::kWindows &&
+                   message.starts_with("Cannot create the output folder")))
+          << c.href << ": " << message;
     }
     for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
-      const std::string path = entry.path().string();
+      const std::string path = Utf8FromPath(entry.path());
       if (entry.is_regular_file() && path != folder.Path("book.epub")) {
         EXPECT_TRUE(path.starts_with(source)) << c.href << " wrote " << path;
       }
@@ -291,7 +298,7 @@ TEST_F(ExtractionTest, FileWhereAFolderIsNeeded) {
   Open(builder);
   WriteFile(Source("Text"), "a file");
   EXPECT_EQ(Extract(), "Cannot create the output folder \"" + Source("Text/") +
-                           "\" for the file \"Text/a.xhtml\"");
+                           "\" for the file \"" + test::Native("Text/a.xhtml") + "\"");
 }
 
 TEST_F(ExtractionTest, FolderWhereTheFileGoes) {

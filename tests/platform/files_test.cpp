@@ -31,7 +31,7 @@ TEST(HeldFile, ExcludesEveryOtherOpenerUntilReleased) {
 TEST(HeldFile, MissingFileAndFolderAreRefused) {
   TempFolder folder;
   EXPECT_THROW(HeldFile::Open(folder.Path("missing")), OsError);
-  EXPECT_THROW(HeldFile::Open(folder.path().string()), OsError);
+  EXPECT_THROW(HeldFile::Open(Utf8FromPath(folder.path())), OsError);
 }
 
 TEST(PendingFile, NewFileAppearsOnlyWhenCommitted) {
@@ -72,8 +72,8 @@ TEST(PendingFile, AHeldFileIsNotReplaced) {
   WriteFile(target, "the book");
   auto held = HeldFile::Open(target);
   EXPECT_THROW(PendingFile::Create(target), OsError);
+  held.reset();  // on Windows even reading waits for the hold to end
   EXPECT_EQ(ReadFile(target), "the book");
-  held.reset();
   auto file = PendingFile::Create(target);
   file->Write("x", 1);
   file->Commit();

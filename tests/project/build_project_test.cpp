@@ -102,6 +102,8 @@ class BuilderTest : public ::testing::Test {
     EpubBuilder builder("OEBPS/content.opf", package);
     builder.Add("OEBPS/Text/cover.xhtml", "cover");
     builder.Add("OEBPS/Text/ch01.xhtml", "one");
+    // The opened book holds its file against writers (always so on Windows).
+    book_.epub_archive.Close();
     WriteFile(folder_.Path("MyBook.epub"), builder.Bytes());
     epub::OpenEpub(book_, folder_.Path("MyBook.epub"));
   }
@@ -154,12 +156,13 @@ TEST_F(BuilderTest, WritesTheFourEntriesExactlyAndCopiesTheRest) {
   const std::string expected_settings =
       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<weftpress><mainsettings><WFLanguage>"
       "English</WFLanguage><Version>45000</Version><TypeProject>2</TypeProject><Homepage>" +
-      source + "Text/cover.xhtml</Homepage><SourceFolder>" + source + "</SourceFolder><DateTime>" +
-      platform::RegionalDateTime(clock_.Now()) +
+      source + test::Native("Text/cover.xhtml") + "</Homepage><SourceFolder>" + source +
+      "</SourceFolder><DateTime>" + platform::RegionalDateTime(clock_.Now()) +
       "</DateTime><LiveFolder>true</LiveFolder><SkinName>Charm.skn</SkinName><AppRGUID>"
       "{00000000-0000-0000-0000-000000000002}</AppRGUID><ProjectPath>" +
       folder_.Path("") + "</ProjectPath><ProjectFullPath>" + inputs_.project_path +
-      "</ProjectFullPath><RelativeHomepage>Text/cover.xhtml</RelativeHomepage>"
+      "</ProjectFullPath><RelativeHomepage>" + test::Native("Text/cover.xhtml") +
+      "</RelativeHomepage>"
       "<RelativeProject>MyBookSource</RelativeProject><UniqIDMethod>3</UniqIDMethod>"
       "</mainsettings></weftpress>";
   EXPECT_EQ(project.at("settings.xml"), expected_settings);
@@ -190,6 +193,9 @@ TEST_F(BuilderTest, WritesTheFourEntriesExactlyAndCopiesTheRest) {
 }
 
 TEST_F(BuilderTest, IndependentReadersAcceptTheProject) {
+  if (!test::HaveTool("python3") || !test::HaveTool("unzip") || !test::HaveTool("xmllint")) {
+    GTEST_SKIP() << "python3, unzip or xmllint is not installed";
+  }
   OpenBook();
   ASSERT_EQ(Build(), "");
   const std::string project = inputs_.project_path;
@@ -325,7 +331,7 @@ TEST_F(BuilderTest, AFailedSaveLeavesTheEarlierFileAsItWas) {
       << outcome;
   EXPECT_EQ(ReadFile(inputs_.project_path), book);
   for (const auto& entry : fs::directory_iterator(folder_.path())) {
-    EXPECT_EQ(entry.path().string().find(".lwtmp"), std::string::npos) << entry.path();
+    EXPECT_EQ(Utf8FromPath(entry.path()).find(".lwtmp"), std::string::npos) << entry.path();
   }
 }
 

@@ -6,8 +6,15 @@
 
 namespace lintwick::test {
 
+// Whether `tool` can be run. The tools run through a POSIX shell, which Windows lacks: there
+// the cross-checks skip themselves.
 inline bool HaveTool(const std::string& tool) {
+#ifdef _WIN32
+  (void)tool;
+  return false;
+#else
   return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+#endif
 }
 
 // The text as one word for the shell.

@@ -6,8 +6,21 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
+
+#include "platform/file_system_path.h"
+#include "platform/paths.h"
 
 namespace lintwick::test {
+
+// A relative path written with "/" in the separators of this system.
+inline std::string Native(std::string_view relative) {
+  std::string native(relative);
+  for (char& c : native) {
+    if (c == '/') c = Separator(kNativePathStyle);
+  }
+  return native;
+}
 
 class TempFolder {
  public:
@@ -27,7 +40,10 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  std::string Path(const std::string& relative) const { return (path_ / relative).string(); }
+  // The UTF-8 path of `relative` below the folder; its "/" become the system's separators.
+  std::string Path(const std::string& relative) const {
+    return Utf8FromPath(path_ / PathFromUtf8(Native(relative)));
+  }
 
   // Files and folders anywhere below the folder.
   std::size_t FileCount() const {
@@ -44,13 +60,13 @@ class TempFolder {
 };
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::filesystem::create_directories(PathFromUtf8(path).parent_path());
+  std::ofstream out(PathFromUtf8(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();

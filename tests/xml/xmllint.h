@@ -4,12 +4,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/shell.h"
 #include "tests/support/temp_folder.h"
 
 namespace lintwick::test {
 
 inline bool XmllintAvailable() {
-  return std::system("xmllint --version >/dev/null 2>&1") == 0;
+  return HaveTool("xmllint");
 }
 
 // Whether xmllint reads `bytes` as well-formed XML.

@@ -1,0 +1,217 @@
+// Files through the Win32 API. A held file is opened for reading with share mode 0, so that the
+// system refuses every other opener, writers included, until it is released.
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/win32/wide.h"
+
+namespace lintwick::platform {
+
+namespace {
+
+[[noreturn]] void ThrowError(DWORD code) {
+  throw OsError(static_cast<int>(code), SystemErrorText(static_cast<int>(code)));
+}
+
+[[noreturn]] void ThrowLastError() {
+  ThrowError(::GetLastError());
+}
+
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  ~Handle() { Close(); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+
+  HANDLE get() const { return handle_; }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  bool Close() {
+    const bool closed = !valid() || ::CloseHandle(handle_) != 0;
+    handle_ = INVALID_HANDLE_VALUE;
+    return closed;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+bool FileIdentity(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
+  return ::GetFileInformationByHandle(handle, &info) != 0;
+}
+
+class Win32HeldFile final : public HeldFile {
+ public:
+  explicit Win32HeldFile(HANDLE handle) : handle_(handle) {}
+
+  std::uint64_t Size() const override {
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(handle_.get(), &size)) ThrowLastError();
+    return static_cast<std::uint64_t>(size.QuadPart);
+  }
+
+  std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t length) const override {
+    std::size_t done = 0;
+    auto* out = static_cast<char*>(buffer);
+    while (done < length) {
+      const std::uint64_t at = offset + done;
+      OVERLAPPED position{};
+      position.Offset = static_cast<DWORD>(at);
+      position.OffsetHigh = static_cast<DWORD>(at >> 32);
+      const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length - done, 1u << 30));
+      DWORD got = 0;
+      if (!::ReadFile(handle_.get(), out + done, want, &got, &position)) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_HANDLE_EOF) break;
+        ThrowError(error);
+      }
+      if (got == 0) break;
+      done += got;
+    }
+    return done;
+  }
+
+  bool IsSameFile(const std::string& path) const override {
+    // No access asked for: the sharing rules of the hold do not refuse such an opener.
+    const Handle other(::CreateFileW(Wide(path).c_str(), 0,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION mine{};
+    BY_HANDLE_FILE_INFORMATION theirs{};
+    if (!other.valid() || !FileIdentity(handle_.get(), mine) ||
+        !FileIdentity(other.get(), theirs)) {
+      return false;
+    }
+    return mine.dwVolumeSerialNumber == theirs.dwVolumeSerialNumber &&
+           mine.nFileIndexHigh == theirs.nFileIndexHigh &&
+           mine.nFileIndexLow == theirs.nFileIndexLow;
+  }
+
+ private:
+  Handle handle_;
+};
+
+HANDLE CreateNew(const std::wstring& path) {
+  return ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+}
+
+// Whether another opener holds the existing file at `path` against readers.
+bool HeldByAnotherOpener(const std::wstring& path) {
+  const Handle probe(::CreateFileW(path.c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return !probe.valid() && ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+std::wstring TemporaryNameBeside(const std::wstring& target) {
+  static std::atomic<unsigned> counter{0};
+  return target + L".lwtmp-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+         std::to_wstring(::GetTickCount64() ^ counter.fetch_add(1));
+}
+
+class Win32PendingFile final : public PendingFile {
+ public:
+  Win32PendingFile(HANDLE handle, std::wstring written, std::wstring target)
+      : handle_(handle), written_(std::move(written)), target_(std::move(target)) {}
+
+  ~Win32PendingFile() override {
+    handle_.Close();
+    if (!committed_) ::DeleteFileW(written_.c_str());
+  }
+
+  void Write(const void* data, std::size_t length) override {
+    const auto* in = static_cast<const char*>(data);
+    while (length > 0) {
+      const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
+      DWORD put = 0;
+      if (!::WriteFile(handle_.get(), in, want, &put, nullptr)) ThrowLastError();
+      in += put;
+      length -= put;
+    }
+  }
+
+  void CopyFrom(const HeldFile& source, std::uint64_t offset, std::uint64_t length) override {
+    std::vector<char> buffer(std::min<std::uint64_t>(length, 1 << 20));
+    while (length > 0) {
+      const std::size_t want =
+          static_cast<std::size_t>(std::min<std::uint64_t>(length, buffer.size()));
+      const std::size_t got = source.ReadAt(offset, buffer.data(), want);
+      if (got == 0) throw OsError(ERROR_HANDLE_EOF, "Stream read error");
+      Write(buffer.data(), got);
+      offset += got;
+      length -= got;
+    }
+  }
+
+  void Commit() override {
+    if (!handle_.Close()) ThrowLastError();
+    if (written_ != target_ &&
+        !::MoveFileExW(written_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+      ThrowLastError();
+    }
+    committed_ = true;
+  }
+
+ private:
+  Handle handle_;
+  std::wstring written_;
+  std::wstring target_;
+  bool committed_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<HeldFile> HeldFile::Open(const std::string& path) {
+  const HANDLE handle = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) ThrowLastError();
+  return std::make_unique<Win32HeldFile>(handle);
+}
+
+std::unique_ptr<PendingFile> PendingFile::Create(const std::string& target) {
+  const std::wstring wide_target = Wide(target);
+  HANDLE handle = CreateNew(wide_target);
+  if (handle != INVALID_HANDLE_VALUE) {
+    return std::make_unique<Win32PendingFile>(handle, wide_target, wide_target);
+  }
+  const DWORD error = ::GetLastError();
+  if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) ThrowError(error);
+  // The book being converted is held: its own project must never replace it.
+  if (HeldByAnotherOpener(wide_target)) ThrowError(ERROR_SHARING_VIOLATION);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::wstring temporary = TemporaryNameBeside(wide_target);
+    handle = CreateNew(temporary);
+    if (handle != INVALID_HANDLE_VALUE) {
+      return std::make_unique<Win32PendingFile>(handle, std::move(temporary), wide_target);
+    }
+    if (::GetLastError() != ERROR_FILE_EXISTS) ThrowLastError();
+  }
+  ThrowError(ERROR_FILE_EXISTS);
+}
+
+bool FolderExists(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+CreateFolderResult CreateFolder(const std::string& path) {
+  if (::CreateDirectoryW(Wide(path).c_str(), nullptr)) return CreateFolderResult::kCreated;
+  return ::GetLastError() == ERROR_ALREADY_EXISTS ? CreateFolderResult::kAlreadyExists
+                                                  : CreateFolderResult::kFailed;
+}
+
+void RemoveEmptyFolder(const std::string& path) {
+  ::RemoveDirectoryW(Wide(path).c_str());
+}
+
+bool StandardErrorIsTerminal() {
+  DWORD mode = 0;
+  return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+}  // namespace lintwick::platform
