@@ -55,8 +55,8 @@ char32_t MapCharacter(char32_t c, Case to) {
                                                    source_length, UserLocale(), &status);
   if (U_SUCCESS(status) && mapped_length == source_length &&
       (source_length == 1 || U16_IS_LEAD(mapped[0]))) {
-    UChar32 result = 0;
-    U16_GET_UNSAFE(mapped.data(), 0, result);
+    const UChar32 result =
+        source_length == 1 ? mapped[0] : U16_GET_SUPPLEMENTARY(mapped[0], mapped[1]);
     return static_cast<char32_t>(result);
   }
   const UChar32 simple =
