@@ -1,14 +1,16 @@
 // Every message of writing a project, in one place.
 #pragma once
 
+#include "epub/messages.h"
+
 namespace lintwick::project::messages {
 
 inline constexpr const char* kSpineMissing =
     "Spine element is missing in EPUB definition. Cannot continue.";
 inline constexpr const char* kSpineEmpty =
     "Empty spine element in EPUB definition. Cannot continue.";
-inline constexpr const char* kManifestMissing =
-    "Manifest element is missing in EPUB definition. Cannot continue.";
+// The book's manifest is needed by the extraction first; its message is the same.
+inline constexpr const char* kManifestMissing = epub::messages::kManifestMissing;
 inline constexpr const char* kHomepageNotFound = "Cannot find the homepage of the EPUB file.";
 
 // The builder's own boxes and errors.
