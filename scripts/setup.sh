@@ -4,16 +4,9 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev zlib1g-dev libdeflate-dev libicu-dev libgtest-dev
   python3 unzip zip libxml2-utils locales
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev xvfb xauth x11-utils)
+bash "$(dirname "$0")/install-packages.sh" "${packages[@]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
 # A day-first locale for the regional time tests; generating one takes about a second.
 if ! locale -a 2>/dev/null | grep -qi '^en_GB\.utf-\?8$'; then
   $sudo localedef -i en_GB -c -f UTF-8 en_GB.UTF-8

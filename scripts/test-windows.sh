@@ -8,16 +8,7 @@ started=$(date +%s)
 
 packages=(cmake ninja-build g++ zlib1g-dev libicu-dev python3 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest
   wine wine64)
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash scripts/install-packages.sh "${packages[@]}"
 
 # A prefix of our own, without a display: nothing may wait for a window or a dialog.
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/lintwick-wine.XXXXXX")
