@@ -7,11 +7,12 @@
 
 #include "app/messages.h"
 #include "app/settings.h"
-#include "epub/extract_manifest.h"
 #include "epub/open_epub.h"
 #include "platform/format_message.h"
 #include "platform/paths.h"
 #include "platform/unicode.h"
+#include "project/convert_book.h"
+#include "project/project_messages.h"
 
 namespace lintwick::app {
 
@@ -46,14 +47,18 @@ std::string ProgramPathFor(const std::string& project_path) {
   return Utf16ToUtf8(result);
 }
 
-std::string SourceFolderFor(const std::string& project_path) {
-  return WithTrailingSeparator(FolderPart(project_path)) + FileNameWithoutExtension(project_path) +
-         "Source" + Separator(kNativePathStyle);
+std::string SourceFolderFor(const std::string& project_path, PathStyle style) {
+  return WithTrailingSeparator(FolderPart(project_path, style), style) +
+         FileNameWithoutExtension(project_path, style) + "Source" + Separator(style);
 }
 
 FlintwickHandlers::FlintwickHandlers(WindowView& view, Prompter& prompter, HostSystem& host,
-                                     ConversionServices services)
-    : view_(view), prompter_(prompter), host_(host), services_(std::move(services)) {}
+                                     ConversionServices services, PathStyle path_style)
+    : view_(view),
+      prompter_(prompter),
+      host_(host),
+      services_(std::move(services)),
+      path_style_(path_style) {}
 
 void FlintwickHandlers::FormCreate() {
   CheckHostAtStartup(host_, prompter_);
@@ -81,14 +86,14 @@ void FlintwickHandlers::EnterConvertState() {
 }
 
 void FlintwickHandlers::Button1Click() {
-  if (!prompter_.ChooseFile(oepub_)) return;
+  if (!ChooseFile(oepub_)) return;
   OpenChosenEpub();
 }
 
 void FlintwickHandlers::JvDragDrop1Drop(const std::vector<std::string>& names) {
   if (names.empty()) return;
   // The dropped name stays the dialog's name: the next "1) Open epub..." preselects it.
-  oepub_.file_name = names.front();
+  oepub_.file_name = WithNativeSeparators(names.front(), path_style_);
   OpenChosenEpub();
 }
 
@@ -109,7 +114,7 @@ void FlintwickHandlers::Button2Click() {
     if (Convert()) {
       view_.SetButtonEnabled(Button::Button3, true);
       view_.SetHourglassCursor(false);
-      prompter_.Show(PlainBox(messages::kConversionComplete));
+      prompter_.Show(PlainBox(project::messages::kConversionComplete));
     }
   } catch (const std::exception& error) {
     // The arrow is back before the box, as for the builder's own boxes.
@@ -124,22 +129,18 @@ void FlintwickHandlers::Button2Click() {
 bool FlintwickHandlers::Convert() {
   project::ProjectInputs inputs;
   inputs.title = view_.FieldText(Field::ttitle);
-  if (inputs.title.empty()) throw std::runtime_error(messages::kEmptyTitle);
-  view_.SetProgressVisible(true);
-  view_.ProcessPendingEvents();
   inputs.author = view_.FieldText(Field::tauthor);
   inputs.program_path = view_.FieldText(Field::texe);
   inputs.project_path = view_.FieldText(Field::fich);
   inputs.source_folder = view_.FieldText(Field::tsource);
   inputs.template_path = view_.FieldText(Field::templateedit);
-
   project::BuilderServices builder_services{services_.clock, services_.guids, *this,
                                             services_.builtin_template, services_.app_data_folder};
-  project::ProjectBuilder builder(inputs, builder_services);
-  // The template is checked before anything reaches the disk.
-  if (!builder.PrepareTemplate()) return false;
-  epub::ExtractManifestFiles(book_, inputs.source_folder, view_.Progress());
-  return builder.Build(book_);
+  const auto show_progress = [this] {
+    view_.SetProgressVisible(true);
+    view_.ProcessPendingEvents();
+  };
+  return project::ConvertBook(book_, inputs, builder_services, {view_.Progress(), show_progress});
 }
 
 void FlintwickHandlers::Button3Click() {
@@ -149,8 +150,14 @@ void FlintwickHandlers::Button3Click() {
 bool FlintwickHandlers::ChooseFileFor(Field field, FileChooser& chooser) {
   const std::string current = view_.FieldText(field);
   if (NamesExistingFile(current)) chooser.file_name = current;
-  if (!prompter_.ChooseFile(chooser)) return false;
+  if (!ChooseFile(chooser)) return false;
   view_.SetFieldText(field, chooser.file_name);
+  return true;
+}
+
+bool FlintwickHandlers::ChooseFile(FileChooser& chooser) {
+  if (!prompter_.ChooseFile(chooser)) return false;
+  chooser.file_name = WithNativeSeparators(chooser.file_name, path_style_);
   return true;
 }
 
@@ -161,7 +168,7 @@ void FlintwickHandlers::bselwfpClick() {
   if (prompter_.Show(question) != BoxAnswer::kYes) return;
   const std::string project = view_.FieldText(Field::fich);
   view_.SetFieldText(Field::texe, ProgramPathFor(project));
-  view_.SetFieldText(Field::tsource, SourceFolderFor(project));
+  view_.SetFieldText(Field::tsource, SourceFolderFor(project, path_style_));
 }
 
 void FlintwickHandlers::bselexeClick() {
@@ -176,7 +183,7 @@ void FlintwickHandlers::bselfoldClick() {
   std::string folder = view_.FieldText(Field::tsource);
   if (!platform::FolderExists(folder)) folder.clear();
   if (prompter_.ChooseFolder(messages::kChooseSourceFolder, folder, true)) {
-    view_.SetFieldText(Field::tsource, folder);
+    view_.SetFieldText(Field::tsource, WithNativeSeparators(folder, path_style_));
   }
 }
 

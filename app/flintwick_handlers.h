@@ -12,6 +12,7 @@
 #include "app/prompter.h"
 #include "app/window_view.h"
 #include "epub/book.h"
+#include "platform/paths.h"
 #include "platform/platform.h"
 #include "project/build_project.h"
 
@@ -29,8 +30,10 @@ struct ConversionServices {
 
 class FlintwickHandlers : private project::BuilderPrompter {
  public:
+  // `path_style` is the style of the paths that dialogs and drops hand over; tests of the
+  // Windows rules set it on every system.
   FlintwickHandlers(WindowView& view, Prompter& prompter, HostSystem& host,
-                    ConversionServices services);
+                    ConversionServices services, PathStyle path_style = kNativePathStyle);
 
   // The window is being created: the host check, then SelectState.
   void FormCreate();
@@ -78,6 +81,8 @@ class FlintwickHandlers : private project::BuilderPrompter {
   void ShowErrorBox(const std::string& message);
   // The field's text as the chooser's name when it names an existing file, then the chooser.
   bool ChooseFileFor(Field field, FileChooser& chooser);
+  // The file dialog; the chosen name in this system's separators.
+  bool ChooseFile(FileChooser& chooser);
 
   // The builder's own boxes.
   void ShowError(const std::string& message) override;
@@ -87,6 +92,7 @@ class FlintwickHandlers : private project::BuilderPrompter {
   Prompter& prompter_;
   HostSystem& host_;
   ConversionServices services_;
+  PathStyle path_style_;
   // The opened EPUB, its package document and its path, for the whole life of the window.
   epub::Book book_;
   FileChooser oepub_ = MakeOepub();
@@ -100,6 +106,6 @@ class FlintwickHandlers : private project::BuilderPrompter {
 std::string ProgramPathFor(const std::string& project_path);
 // The source folder that project Browse derives: the project's folder, its name without the
 // extension, then "Source" and a separator.
-std::string SourceFolderFor(const std::string& project_path);
+std::string SourceFolderFor(const std::string& project_path, PathStyle style = kNativePathStyle);
 
 }  // namespace lintwick::app

@@ -9,11 +9,6 @@ inline constexpr const char* kSelectInfo =
 inline constexpr const char* kConvertInfo =
     "Choose where you want to place source files, project file and press Convert to continue:";
 
-inline constexpr const char* kEmptyTitle = "Please enter a title for your ebook.";
-inline constexpr const char* kConversionComplete =
-    "Conversion is complete: you can open the resulting project in Weftpress and compile it to "
-    "an application.";
-
 inline constexpr const char* kConfirmationCaption = "User Confirmation";
 inline constexpr const char* kUpdateOtherFields = "Update other fields automatically?";
 inline constexpr const char* kChooseSourceFolder =

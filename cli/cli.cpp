@@ -9,8 +9,11 @@
 #include "epub/extract_manifest.h"
 #include "epub/open_epub.h"
 #include "platform/file_system_path.h"
+#include "platform/paths.h"
 #include "project/build_project.h"
 #include "project/builtin_template.h"
+#include "project/convert_book.h"
+#include "project/project_messages.h"
 
 namespace lintwick::cli {
 
@@ -30,16 +33,17 @@ constexpr const char* kUsage =
     "      proposed one, title and author to the book's.\n"
     "  lintwick-cli --help | --version\n";
 
-constexpr const char* kEmptyTitle = "Please enter a title for your ebook.";
-constexpr const char* kConversionComplete =
-    "Conversion is complete: you can open the resulting project in Weftpress and compile it to "
-    "an application.";
-
 // The chosen book as a full path, as the window's file dialog gives it.
 std::string FullPath(const std::string& path) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(PathFromUtf8(path), error);
-  return error ? path : Utf8FromPath(absolute.lexically_normal());
+  return error ? path : WithNativeSeparators(Utf8FromPath(absolute.lexically_normal()));
+}
+
+// A path option's value, or `fallback`, with the separators of this system.
+std::string PathValue(const Command& command, const std::string& option,
+                      const std::string& fallback) {
+  return WithNativeSeparators(command.Value(option, fallback));
 }
 
 void PrintInfo(const epub::OpenEpubResult& result, bool json, std::ostream& out) {
@@ -72,15 +76,10 @@ class StreamPrompter : public project::BuilderPrompter {
   std::ostream& err_;
 };
 
-void Extract(const epub::Book& book, const std::string& source, std::ostream& err,
-             bool show_progress) {
-  std::unique_ptr<epub::ProgressIndicator> progress;
-  if (show_progress) {
-    progress = std::make_unique<TerminalProgress>(err);
-  } else {
-    progress = std::make_unique<epub::NoProgress>();
-  }
-  epub::ExtractManifestFiles(book, source, *progress);
+// The progress bar on the error stream when it is a terminal, else nothing.
+std::unique_ptr<epub::ProgressIndicator> MakeProgress(std::ostream& err, bool show_progress) {
+  if (show_progress) return std::make_unique<TerminalProgress>(err);
+  return std::make_unique<epub::NoProgress>();
 }
 
 int Convert(const Command& command, const epub::Book& book, const epub::OpenEpubResult& proposed,
@@ -88,21 +87,19 @@ int Convert(const Command& command, const epub::Book& book, const epub::OpenEpub
   project::ProjectInputs inputs;
   inputs.title = command.Value("--title", proposed.title.value_or(""));
   inputs.author = command.Value("--author", proposed.author.value_or(""));
-  inputs.program_path = command.Value("--exe", proposed.program_path);
-  inputs.project_path = command.Value("--project", proposed.project_path);
-  inputs.source_folder = command.Value("--source", proposed.source_folder);
-  inputs.template_path = command.Value("--template", "");
-  if (inputs.title.empty()) throw std::runtime_error(kEmptyTitle);
+  inputs.program_path = PathValue(command, "--exe", proposed.program_path);
+  inputs.project_path = PathValue(command, "--project", proposed.project_path);
+  inputs.source_folder = PathValue(command, "--source", proposed.source_folder);
+  inputs.template_path = PathValue(command, "--template", "");
 
   StreamPrompter prompter(err);
   project::BuilderServices services{platform::SystemClock(), platform::SystemGuidSource(), prompter,
                                     project::BuiltinTemplate(), platform::AppDataFolder()};
-  project::ProjectBuilder builder(inputs, services);
-  if (!builder.PrepareTemplate()) return kExitFailure;
   const bool quiet = command.Has("--quiet");
-  Extract(book, inputs.source_folder, err, show_progress && !quiet);
-  if (!builder.Build(book)) return kExitFailure;
-  if (!quiet) out << kConversionComplete << "\n";
+  const std::unique_ptr<epub::ProgressIndicator> progress =
+      MakeProgress(err, show_progress && !quiet);
+  if (!project::ConvertBook(book, inputs, services, {*progress})) return kExitFailure;
+  if (!quiet) out << project::messages::kConversionComplete << "\n";
   return kExitDone;
 }
 
@@ -114,8 +111,8 @@ int Run(const Command& command, std::ostream& out, std::ostream& err, bool show_
     return kExitDone;
   }
   if (command.name == "convert") return Convert(command, book, result, out, err, show_progress);
-  const std::string source = command.Value("--source", result.source_folder);
-  Extract(book, source, err, show_progress);
+  const std::string source = PathValue(command, "--source", result.source_folder);
+  epub::ExtractManifestFiles(book, source, *MakeProgress(err, show_progress));
   out << "Extracted to " << source << "\n";
   return kExitDone;
 }

@@ -1,5 +1,6 @@
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace lintwick {
@@ -21,6 +22,12 @@ std::string WithTrailingSeparator(std::string_view text, PathStyle style) {
 std::string WithoutTrailingSeparator(std::string_view text, PathStyle style) {
   if (!text.empty() && text.back() == Separator(style)) text.remove_suffix(1);
   return std::string(text);
+}
+
+std::string WithNativeSeparators(std::string_view path, PathStyle style) {
+  std::string result(path);
+  if (style == PathStyle::kWindows) std::replace(result.begin(), result.end(), '/', '\\');
+  return result;
 }
 
 namespace {

@@ -23,6 +23,9 @@ bool IsFolderBreak(char c, PathStyle style);
 std::string WithTrailingSeparator(std::string_view text, PathStyle style = kNativePathStyle);
 // The text without its last character when that is the separator.
 std::string WithoutTrailingSeparator(std::string_view text, PathStyle style = kNativePathStyle);
+// The path as this style spells it: in Windows style every "/" becomes "\", as the system's
+// dialogs, drops and command lines may hand over either; POSIX style leaves it as it is.
+std::string WithNativeSeparators(std::string_view path, PathStyle style = kNativePathStyle);
 // The path up to and including its last folder break; "" when it has none.
 std::string FolderPart(std::string_view path, PathStyle style = kNativePathStyle);
 // What follows the last folder break, without the text from its last "." on.

@@ -5,6 +5,12 @@
 
 namespace lintwick::project::messages {
 
+// A conversion as a whole.
+inline constexpr const char* kEmptyTitle = "Please enter a title for your ebook.";
+inline constexpr const char* kConversionComplete =
+    "Conversion is complete: you can open the resulting project in Weftpress and compile it to "
+    "an application.";
+
 inline constexpr const char* kSpineMissing =
     "Spine element is missing in EPUB definition. Cannot continue.";
 inline constexpr const char* kSpineEmpty =

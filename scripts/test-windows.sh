@@ -37,7 +37,7 @@ compare() {
   if [ ! -x "$linux_cli" ]; then
     linux_cli=build/compare-host/cli/lintwick-cli
     cmake -S . -B build/compare-host -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DLINTWICK_BUILD_TESTS=OFF >/dev/null &&
+      -DLINTWICK_BUILD_TESTS=OFF -DLINTWICK_QT_WINDOW=OFF >/dev/null &&
       cmake --build build/compare-host -j2 --target lintwick-cli
   fi
   python3 scripts/compare-conversions.py "$linux_cli" build/windows/cli/lintwick-cli.exe \

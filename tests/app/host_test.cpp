@@ -8,8 +8,8 @@
 #include "app/flintwick_handlers.h"
 #include "app/host.h"
 #include "app/message_box.h"
-#include "tests/app/scripted_prompter.h"
 #include "tests/support/fake_wine_prefix.h"
+#include "tests/support/scripted_prompter.h"
 
 namespace lintwick::app {
 namespace {
@@ -90,6 +90,7 @@ TEST(OpenProject, AMissingHostIsAnErrorAndTheValueIsReadOnEveryCall) {
   EXPECT_EQ(host.started.size(), 1u);
 }
 
+#ifndef _WIN32
 // The platform's calls behind SystemHost, on a fake Wine prefix.
 TEST(SystemHost, FindsWeftpressInTheWinePrefix) {
   lintwick::test::FakeWinePrefix prefix;
@@ -107,6 +108,7 @@ TEST(SystemHost, FindsWeftpressInTheWinePrefix) {
   CheckHostAtStartup(SystemHost(), prompter);
   EXPECT_TRUE(prompter.boxes.empty());
 }
+#endif
 
 TEST(ErrorBox, AFullStopFollowsALastCharacterAboveTheFullStop) {
   const std::pair<const char*, const char*> cases[] = {
@@ -154,14 +156,22 @@ TEST(ProjectBrowsePaths, TheProgramPathReplacesEveryWfpxIgnoringCase) {
 }
 
 TEST(ProjectBrowsePaths, TheSourceFolderIsBesideTheProject) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"/books/Moby.wfpx", "/books/MobySource/"},
-      {"/books/My.Book.wfpx", "/books/My.BookSource/"},
-      {"/books/Moby", "/books/MobySource/"},
-      {"/books/.wfpx", "/books/Source/"},
-      {"Moby.wfpx", "/MobySource/"},
+  const struct {
+    const char* project;
+    PathStyle style;
+    const char* source;
+  } cases[] = {
+      {"D:\\Books\\Moby.wfpx", PathStyle::kWindows, "D:\\Books\\MobySource\\"},
+      {"D:\\Books\\My.Book.wfpx", PathStyle::kWindows, "D:\\Books\\My.BookSource\\"},
+      {"D:Moby.wfpx", PathStyle::kWindows, "D:\\MobySource\\"},
+      {"\\\\srv\\share\\Moby.wfpx", PathStyle::kWindows, "\\\\srv\\share\\MobySource\\"},
+      {"/books/Moby.wfpx", PathStyle::kPosix, "/books/MobySource/"},
+      {"/books/My.Book.wfpx", PathStyle::kPosix, "/books/My.BookSource/"},
+      {"/books/Moby", PathStyle::kPosix, "/books/MobySource/"},
+      {"/books/.wfpx", PathStyle::kPosix, "/books/Source/"},
+      {"Moby.wfpx", PathStyle::kPosix, "/MobySource/"},
   };
-  for (const auto& [project, source] : cases) EXPECT_EQ(SourceFolderFor(project), source);
+  for (const auto& c : cases) EXPECT_EQ(SourceFolderFor(c.project, c.style), c.source);
 }
 
 }  // namespace

@@ -54,6 +54,22 @@ TEST(WindowsPathHelpers, FileNameWithoutExtension) {
   }
 }
 
+TEST(WindowsPathHelpers, WithNativeSeparators) {
+  const PathCase cases[] = {{"C:/Books/Alice.epub", "C:\\Books\\Alice.epub"},
+                            {"C:\\Books/Alice Source/", "C:\\Books\\Alice Source\\"},
+                            {"//srv/share/a.epub", "\\\\srv\\share\\a.epub"},
+                            {"C:\\Books\\", "C:\\Books\\"},
+                            {"", ""}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(WithNativeSeparators(c.input, PathStyle::kWindows), c.expected) << c.input;
+  }
+  // Followed by the helpers, a dropped "C:/Books/Alice.wfpx" gives the Windows folder part.
+  EXPECT_EQ(FolderPart(WithNativeSeparators("C:/Books/Alice.wfpx", PathStyle::kWindows),
+                       PathStyle::kWindows),
+            "C:\\Books\\");
+  EXPECT_EQ(WithNativeSeparators("/home/ann/a\\b.epub", PathStyle::kPosix), "/home/ann/a\\b.epub");
+}
+
 TEST(PosixPathHelpers, SlashSeparatesAndColonIsPlain) {
   EXPECT_EQ(WithTrailingSeparator("/books", PathStyle::kPosix), "/books/");
   EXPECT_EQ(WithTrailingSeparator("", PathStyle::kPosix), "/");

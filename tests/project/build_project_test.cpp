@@ -12,6 +12,7 @@
 #include "platform/format_message.h"
 #include "project/builtin_template.h"
 #include "tests/support/epub_builder.h"
+#include "tests/support/fake_guids.h"
 #include "tests/support/shell.h"
 #include "tests/support/temp_folder.h"
 
@@ -29,16 +30,6 @@ using test::WriteFile;
 class FixedClock : public platform::Clock {
  public:
   platform::LocalDateTime Now() const override { return {2012, 10, 18, 14, 20, 37}; }
-};
-
-class CountingGuids : public platform::GuidSource {
- public:
-  std::string NewGuid() override {
-    return "{00000000-0000-0000-0000-00000000000" + std::to_string(++count_) + "}";
-  }
-
- private:
-  int count_ = 0;
 };
 
 class RecordingPrompter : public BuilderPrompter {
@@ -133,7 +124,7 @@ class BuilderTest : public ::testing::Test {
   epub::Book book_;
   ProjectInputs inputs_;
   FixedClock clock_;
-  CountingGuids guids_;
+  test::CountingGuids guids_;
   RecordingPrompter prompter_;
   std::string app_data_ = folder_.Path("appdata");
 };

@@ -7,10 +7,10 @@
 #include <QtTest/QtTest>
 
 #include "app/file_chooser.h"
-#include "app/folder_chooser.h"
 #include "app/message_box.h"
-#include "app/qt_prompter.h"
-#include "app/theme.h"
+#include "app/qt/folder_chooser.h"
+#include "app/qt/qt_prompter.h"
+#include "app/qt/theme.h"
 
 namespace lintwick::app {
 
@@ -86,13 +86,6 @@ class QtPrompterTest : public QObject {
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     QCOMPARE(dialog->directory().absolutePath(), QDir(folder.path()).absolutePath());
     QCOMPARE(dialog->selectedFiles(), QStringList({folder.filePath("Moby.wfpx")}));
-  }
-
-  void TheStartingFolderLosesOneTrailingSeparator() {
-    QCOMPARE(StartingFolder("/books/Source/"), std::string("/books/Source"));
-    QCOMPARE(StartingFolder("/books/Source"), std::string("/books/Source"));
-    QCOMPARE(StartingFolder("/"), std::string("/"));
-    QCOMPARE(StartingFolder(""), std::string());
   }
 
   void TheThemeComesFromTheResources() {

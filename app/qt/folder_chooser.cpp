@@ -1,16 +1,11 @@
-// ChooseFolder off Windows: Qt's directory dialog.
 #include <QDir>
 #include <QFileDialog>
 
-#include "app/folder_chooser.h"
-#include "platform/paths.h"
+#include "app/qt/folder_chooser.h"
+
+#include "app/starting_folder.h"
 
 namespace lintwick::app {
-
-std::string StartingFolder(const std::string& folder) {
-  if (folder.size() <= 1) return folder;
-  return WithoutTrailingSeparator(folder);
-}
 
 bool ChooseFolder(const std::string& title, std::string& folder, QWidget* owner,
                   bool allow_new_folder) {

@@ -1,10 +1,10 @@
-#include "app/application.h"
+#include "app/qt/application.h"
 
 #include <QApplication>
 
+#include "app/qt/theme.h"
+#include "app/qt/uflintwick.h"
 #include "app/settings.h"
-#include "app/theme.h"
-#include "app/uflintwick.h"
 #include "platform/platform.h"
 #include "project/builtin_template.h"
 

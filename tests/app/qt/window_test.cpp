@@ -15,11 +15,12 @@
 #include <memory>
 #include <string>
 
-#include "app/theme.h"
-#include "app/uflintwick.h"
+#include "app/qt/theme.h"
+#include "app/qt/uflintwick.h"
 #include "project/builtin_template.h"
-#include "tests/app/scripted_prompter.h"
+#include "tests/support/fake_guids.h"
 #include "tests/support/fixed_clock.h"
+#include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_folder.h"
 
 namespace lintwick::app {
@@ -36,11 +37,6 @@ constexpr const char* kConvertInfo =
 constexpr const char* kComplete =
     "Conversion is complete: you can open the resulting project in Weftpress and compile it to "
     "an application.";
-
-class FixedGuids : public platform::GuidSource {
- public:
-  std::string NewGuid() override { return "{01234567-89AB-CDEF-0123-456789ABCDEF}"; }
-};
 
 QString Q(const std::string& text) {
   return QString::fromStdString(text);
@@ -103,7 +99,7 @@ class WindowTest : public QObject {
     test::ScriptedPrompter prompter;
     test::FakeHost host;
     lintwick::test::FixedClock clock;
-    FixedGuids guids;
+    lintwick::test::FixedGuids guids;
     std::unique_ptr<Tflintwick> window;
   };
 
@@ -251,7 +247,7 @@ class WindowTest : public QObject {
     prompter.answers = {BoxAnswer::kYes};
     test::FakeHost host;
     lintwick::test::FixedClock clock;
-    FixedGuids guids;
+    lintwick::test::FixedGuids guids;
     Tflintwick window(&prompter, host, {clock, guids, project::BuiltinTemplate(), ""});
     QCOMPARE(prompter.boxes.size(), std::size_t{1});
     QCOMPARE(Q(prompter.boxes[0].caption), QString("Missing Weftpress"));

@@ -1,4 +1,4 @@
-#include "app/theme.h"
+#include "app/qt/theme.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "app/qt_prompter.h"
+#include "app/qt/qt_prompter.h"
 
 #include <QGuiApplication>
 #include <QString>
 
-#include "app/folder_chooser.h"
+#include "app/qt/folder_chooser.h"
 
 namespace lintwick::app {
 

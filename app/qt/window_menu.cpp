@@ -1,9 +1,7 @@
-// Off Windows there is no system menu that a program may extend: the entries are the window's
-// context menu.
 #include <QMenu>
 #include <QWidget>
 
-#include "app/window_menu.h"
+#include "app/qt/window_menu.h"
 
 namespace lintwick::app {
 

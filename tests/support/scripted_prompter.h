@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -13,6 +14,16 @@
 
 #include "app/host.h"
 #include "app/prompter.h"
+
+namespace lintwick::app {
+
+// Boxes as a reader of a failed test wants them.
+inline void PrintTo(const MessageBox& box, std::ostream* out) {
+  *out << "{" << box.caption << " | " << box.text << " | icon " << static_cast<int>(box.icon)
+       << " | buttons " << static_cast<int>(box.buttons) << "}";
+}
+
+}  // namespace lintwick::app
 
 namespace lintwick::app::test {
 

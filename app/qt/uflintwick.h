@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "app/flintwick_handlers.h"
-#include "app/labelled_edit.h"
+#include "app/qt/labelled_edit.h"
 #include "app/window_view.h"
 
 namespace lintwick::app {

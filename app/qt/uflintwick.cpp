@@ -1,4 +1,4 @@
-#include "app/uflintwick.h"
+#include "app/qt/uflintwick.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/messages.h"
-#include "app/qt_prompter.h"
-#include "app/window_menu.h"
+#include "app/qt/qt_prompter.h"
+#include "app/qt/window_menu.h"
 
 namespace lintwick::app {
 

@@ -1,4 +1,4 @@
-#include "app/labelled_edit.h"
+#include "app/qt/labelled_edit.h"
 
 #include <QEvent>
 #include <QFocusEvent>

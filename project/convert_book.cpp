@@ -1,0 +1,21 @@
+#include "project/convert_book.h"
+
+#include <stdexcept>
+
+#include "epub/extract_manifest.h"
+#include "project/project_messages.h"
+
+namespace lintwick::project {
+
+bool ConvertBook(const epub::Book& book, const ProjectInputs& inputs, BuilderServices& services,
+                 const ConversionDisplay& display) {
+  // Blanks count as a title: only an empty one is refused.
+  if (inputs.title.empty()) throw std::runtime_error(messages::kEmptyTitle);
+  if (display.starting) display.starting();
+  ProjectBuilder builder(inputs, services);
+  if (!builder.PrepareTemplate()) return false;
+  epub::ExtractManifestFiles(book, inputs.source_folder, display.progress);
+  return builder.Build(book);
+}
+
+}  // namespace lintwick::project

@@ -1,0 +1,29 @@
+// Step 2 of a conversion, as every front end runs it: the title check, the template, the
+// extraction of the book, the project.
+#pragma once
+
+#include <functional>
+
+#include "epub/book.h"
+#include "epub/progress.h"
+#include "project/build_project.h"
+
+namespace lintwick::project {
+
+// Where a conversion shows itself while it runs.
+struct ConversionDisplay {
+  // Extraction progress.
+  epub::ProgressIndicator& progress;
+  // Called once the title has passed its check, before the template is read: a window shows its
+  // progress bar and paints it.
+  std::function<void()> starting = {};
+};
+
+// Converts the opened `book` with the conversion's parameters. True when the project archive
+// was written; false after a failure that the builder has shown through its own prompter.
+// Throws std::runtime_error with the message to show for every other failure, the empty title
+// first. The template is checked before anything reaches the disk.
+bool ConvertBook(const epub::Book& book, const ProjectInputs& inputs, BuilderServices& services,
+                 const ConversionDisplay& display);
+
+}  // namespace lintwick::project

@@ -1,0 +1,587 @@
+// The window's workflow without a display: FlintwickHandlers driven by event scripts through a
+// recording view, a scripted prompter and a fake host. Each script ends in a workflow state and a
+// list of the boxes the user saw.
+#include "app/flintwick_handlers.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/starting_folder.h"
+#include "project/builtin_template.h"
+#include "tests/support/fake_guids.h"
+#include "tests/support/fixed_clock.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/temp_folder.h"
+
+namespace lintwick::app {
+namespace {
+
+namespace fs = std::filesystem;
+using lintwick::test::TempFolder;
+using lintwick::test::WriteFile;
+
+constexpr const char* kHost = "C:\\Program Files (x86)\\Weftpress 4\\wfp.exe";
+constexpr const char* kWebSite = "https://www.ostrand-software.example";
+constexpr const char* kSelectInfo = "Select the ebook in EPUB format that you want to convert:";
+constexpr const char* kConvertInfo =
+    "Choose where you want to place source files, project file and press Convert to continue:";
+constexpr const char* kComplete =
+    "Conversion is complete: you can open the resulting project in Weftpress and compile it to "
+    "an application.";
+constexpr const char* kInvalidBook = "Invalid ePUB file or cannot access it.";
+
+// The window as the handlers leave it; the moment of ProcessPendingEvents is kept as well.
+class RecordingView : public WindowView {
+ public:
+  struct Moment {
+    bool hourglass = false;
+    bool progress_visible = false;
+    bool convert_enabled = true;
+  };
+
+  std::string FieldText(Field field) const override {
+    const auto found = fields.find(field);
+    return found == fields.end() ? std::string() : found->second;
+  }
+  void SetFieldText(Field field, const std::string& text) override { fields[field] = text; }
+  void SetFieldEnabled(Field field, bool enabled) override { field_enabled[field] = enabled; }
+  void SetButtonEnabled(Button button, bool enabled) override { button_enabled[button] = enabled; }
+  void FocusButton(Button button) override { focused = button; }
+  void SetInfoText(const std::string& text) override { info = text; }
+  void SetProgressVisible(bool visible) override { progress_visible = visible; }
+  epub::ProgressIndicator& Progress() override { return progress; }
+  void SetHourglassCursor(bool on) override { hourglass = on; }
+  void ProcessPendingEvents() override {
+    pending_processed.push_back({hourglass, progress_visible, button_enabled[Button::Button2]});
+    if (on_pending) on_pending();
+  }
+
+  class Bar : public epub::ProgressIndicator {
+   public:
+    void SetMaximum(int value) override { maximum = value; }
+    void SetPosition(int value) override { position = value; }
+    int maximum = -1;
+    int position = -1;
+  };
+
+  std::map<Field, std::string> fields;
+  std::map<Field, bool> field_enabled;
+  std::map<Button, bool> button_enabled;
+  std::optional<Button> focused;
+  std::string info;
+  bool progress_visible = true;
+  bool hourglass = false;
+  Bar progress;
+  std::vector<Moment> pending_processed;
+  std::function<void()> on_pending;
+};
+
+// A window's handlers over a temporary folder that holds the sample book as Alice.epub.
+struct Fixture {
+  explicit Fixture(bool host_installed = true, PathStyle style = kNativePathStyle) {
+    book = folder.Path("Alice.epub");
+    fs::copy_file(LINTWICK_SOURCE_DIR "/samples/sample.epub", lintwick::PathFromUtf8(book));
+    if (host_installed) {
+      host.Register(kHost);
+      host.files.insert(kHost);
+    }
+    handlers.emplace(
+        view, prompter, host,
+        ConversionServices{clock, guids, project::BuiltinTemplate(), folder.Path("appdata")},
+        style);
+    handlers->FormCreate();
+  }
+
+  // A handler run as the window runs it: an error it raises reaches the error box.
+  void Run(void (FlintwickHandlers::*handler)()) {
+    handlers->Guarded([&] { ((*handlers).*handler)(); });
+  }
+  void Drop(const std::vector<std::string>& names) {
+    handlers->Guarded([&] { handlers->JvDragDrop1Drop(names); });
+  }
+  // The sample book opened through "1) Open epub...", its dialog and boxes forgotten.
+  void OpenBook() {
+    prompter.choices.push_back(book);
+    Run(&FlintwickHandlers::Button1Click);
+    prompter.boxes.clear();
+    prompter.file_dialogs.clear();
+  }
+  void Convert() { Run(&FlintwickHandlers::Button2Click); }
+  bool Exists(const std::string& relative) const {
+    return fs::exists(lintwick::PathFromUtf8(folder.Path(relative)));
+  }
+
+  TempFolder folder;
+  std::string book;
+  RecordingView view;
+  test::ScriptedPrompter prompter;
+  test::FakeHost host;
+  lintwick::test::FixedClock clock;
+  lintwick::test::FixedGuids guids;
+  std::optional<FlintwickHandlers> handlers;
+};
+
+enum class State { kSelect, kConvert, kConvertWithOpenProject };
+
+void ExpectState(const RecordingView& view, State state) {
+  const bool convert = state != State::kSelect;
+  EXPECT_EQ(view.info, convert ? kConvertInfo : kSelectInfo);
+  for (const Field field : {Field::ttitle, Field::tauthor, Field::fich, Field::texe, Field::tsource,
+                            Field::templateedit}) {
+    EXPECT_EQ(view.field_enabled.at(field), convert) << static_cast<int>(field);
+  }
+  for (const Button button : {Button::bselwfp, Button::bselexe, Button::bselfold,
+                              Button::bseltemplate, Button::Button2}) {
+    EXPECT_EQ(view.button_enabled.at(button), convert) << static_cast<int>(button);
+  }
+  EXPECT_TRUE(view.button_enabled.at(Button::Button1));
+  EXPECT_EQ(view.button_enabled.at(Button::Button3), state == State::kConvertWithOpenProject);
+  // Help is never touched by the states.
+  EXPECT_FALSE(view.button_enabled.contains(Button::bhelp));
+  EXPECT_FALSE(view.progress_visible);
+  EXPECT_FALSE(view.hourglass);
+}
+
+// One event script: what the user does, then the state, the boxes and the fields that follow. An
+// expected field text that begins with "{dir}/" names a path below the fixture's folder.
+struct Script {
+  const char* name;
+  bool host_installed;
+  std::function<void(Fixture&)> events;
+  State state;
+  std::vector<MessageBox> boxes;
+  std::map<Field, std::string> fields = {};
+  std::function<void(Fixture&)> also = {};
+};
+
+std::string WithFolder(const std::string& text, const Fixture& f) {
+  constexpr std::string_view kDir = "{dir}/";
+  if (text.rfind(kDir, 0) != 0) return text;
+  return f.folder.Path(text.substr(kDir.size()));
+}
+
+// The boxes shown against the expected ones. In an expected text, a quoted path beginning with
+// "{dir}/" lies below the fixture's folder, and a final "*" stands for the system's own words.
+void ExpectBoxes(const std::vector<MessageBox>& shown, std::vector<MessageBox> expected,
+                 const Fixture& f) {
+  for (MessageBox& box : expected) {
+    const std::size_t at = box.text.find("\"{dir}/");
+    if (at == std::string::npos) continue;
+    const std::size_t end = box.text.find('"', at + 1);
+    box.text.replace(at + 1, end - at - 1, WithFolder(box.text.substr(at + 1, end - at - 1), f));
+  }
+  ASSERT_EQ(shown.size(), expected.size()) << ::testing::PrintToString(shown);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    MessageBox want = expected[i];
+    if (!want.text.empty() && want.text.back() == '*') {
+      want.text.pop_back();
+      EXPECT_EQ(shown[i].text.substr(0, want.text.size()), want.text);
+      want.text = shown[i].text;
+    }
+    EXPECT_EQ(shown[i], want);
+  }
+}
+
+MessageBox Box(const char* caption, const std::string& text, BoxIcon icon,
+               BoxButtons buttons = BoxButtons::kOk) {
+  return {caption, text, icon, buttons};
+}
+
+const MessageBox kMissingHostWarning =
+    Box("Missing Weftpress",
+        "Weftpress was not found on your computer and is required for the full functionality of "
+        "this program.\r\nPlease install it: go to https://www.ostrand-software.example and select "
+        "\"Download\".\r\nDo you want to visit the Download page now?",
+        BoxIcon::kWarning, BoxButtons::kYesNo);
+
+std::vector<Script> Scripts() {
+  using F = Fixture&;
+  using H = FlintwickHandlers;
+  return {
+      {"start with Weftpress", true, [](F) {}, State::kSelect, {}},
+      {"start without Weftpress, No",
+       false,
+       [](F) {},
+       State::kSelect,
+       {kMissingHostWarning},
+       {},
+       [](F f) { EXPECT_TRUE(f.host.pages.empty()); }},
+      {"open",
+       true,
+       [](F f) { f.OpenBook(); },
+       State::kConvert,
+       {},
+       {{Field::ttitle, "The Lamplighter's Almanac"},
+        {Field::tauthor, "Edda Thornquist"},
+        {Field::fich, "{dir}/Alice.wfpx"},
+        {Field::texe, "{dir}/Alice.exe"},
+        {Field::tsource, "{dir}/AliceSource/"},
+        {Field::templateedit, ""}},
+       [](F f) { EXPECT_EQ(f.view.focused, Button::Button2); }},
+      {"cancelled open",
+       true,
+       [](F f) {
+         f.prompter.choices.push_back(std::nullopt);
+         f.Run(&H::Button1Click);
+       },
+       State::kSelect,
+       {},
+       {},
+       [](F f) { EXPECT_EQ(f.prompter.file_dialogs.size(), 1u); }},
+      {"failed open keeps the fields",
+       true,
+       [](F f) {
+         f.OpenBook();
+         f.view.fields[Field::ttitle] = "edited";
+         WriteFile(f.folder.Path("not-a-book.epub"), "no zip archive at all");
+         f.prompter.choices.push_back(f.folder.Path("not-a-book.epub"));
+         f.Run(&H::Button1Click);
+       },
+       State::kConvert,
+       {Box("Lintwick", kInvalidBook, BoxIcon::kError)},
+       {{Field::ttitle, "edited"}, {Field::fich, "{dir}/Alice.wfpx"}}},
+      {"drop of two books opens the first",
+       true,
+       [](F f) {
+         fs::copy_file(lintwick::PathFromUtf8(f.book),
+                       lintwick::PathFromUtf8(f.folder.Path("Second.epub")));
+         f.Drop({f.folder.Path("Second.epub"), f.book});
+         f.prompter.choices.push_back(std::nullopt);
+         f.Run(&H::Button1Click);
+       },
+       State::kConvert,
+       {},
+       {{Field::fich, "{dir}/Second.wfpx"}},
+       [](F f) {
+         ASSERT_EQ(f.prompter.file_dialogs.size(), 1u);
+         EXPECT_EQ(f.prompter.file_dialogs[0].file_name, f.folder.Path("Second.epub"));
+       }},
+      {"drop of a folder and of a text file",
+       true,
+       [](F f) {
+         fs::create_directories(lintwick::PathFromUtf8(f.folder.Path("folder.epub")));
+         WriteFile(f.folder.Path("text.txt"), "plain text");
+         f.Drop({f.folder.Path("folder.epub")});
+         f.Drop({f.folder.Path("text.txt"), f.book});
+       },
+       State::kSelect,
+       {Box("Lintwick", kInvalidBook, BoxIcon::kError),
+        Box("Lintwick", kInvalidBook, BoxIcon::kError)},
+       {{Field::ttitle, ""}}},
+      {"empty drop", true, [](F f) { f.Drop({}); }, State::kSelect, {}},
+      {"convert",
+       true,
+       [](F f) {
+         f.OpenBook();
+         f.view.on_pending = [&f] { EXPECT_FALSE(f.Exists("AliceSource")); };
+         f.Convert();
+       },
+       State::kConvertWithOpenProject,
+       {Box("Lintwick", kComplete, BoxIcon::kNone)},
+       {},
+       [](F f) {
+         ASSERT_EQ(f.view.pending_processed.size(), 1u);
+         EXPECT_TRUE(f.view.pending_processed[0].hourglass);
+         EXPECT_TRUE(f.view.pending_processed[0].progress_visible);
+         EXPECT_FALSE(f.view.pending_processed[0].convert_enabled);
+         EXPECT_TRUE(f.Exists("Alice.wfpx"));
+         EXPECT_TRUE(f.Exists("AliceSource/Text/chapter1.xhtml"));
+         EXPECT_GT(f.view.progress.maximum, 0);
+         EXPECT_EQ(f.view.progress.position, f.view.progress.maximum);
+       }},
+      {"convert with an empty title",
+       true,
+       [](F f) {
+         f.OpenBook();
+         f.view.fields[Field::ttitle] = "";
+         f.Convert();
+       },
+       State::kConvert,
+       {Box("Lintwick", "Please enter a title for your ebook.", BoxIcon::kError)},
+       {},
+       [](F f) {
+         EXPECT_TRUE(f.view.pending_processed.empty());
+         EXPECT_FALSE(f.Exists("AliceSource"));
+         EXPECT_FALSE(f.Exists("Alice.wfpx"));
+       }},
+      {"convert with a blank title",
+       true,
+       [](F f) {
+         f.OpenBook();
+         f.view.fields[Field::ttitle] = "   ";
+         f.Convert();
+       },
+       State::kConvertWithOpenProject,
+       {Box("Lintwick", kComplete, BoxIcon::kNone)}},
+      {"convert without a source folder keeps Open Project",
+       true,
+       [](F f) {
+         f.OpenBook();
+         f.Convert();
+         f.prompter.boxes.clear();
+         f.view.fields[Field::tsource] = "";
+         f.Convert();
+       },
+       State::kConvertWithOpenProject,
+       {Box("Lintwick", "Please enter a source folder for the extracted files.", BoxIcon::kError)}},
+      {"convert with a template that is no project",
+       true,
+       [](F f) {
+         f.OpenBook();
+         WriteFile(f.folder.Path("broken.wfpx"), "no archive");
+         f.view.fields[Field::templateedit] = f.folder.Path("broken.wfpx");
+         f.Convert();
+       },
+       State::kConvert,
+       {Box("Fatal Error", "Error: this project file is invalid (error: 0A)", BoxIcon::kError)},
+       {},
+       [](F f) {
+         EXPECT_FALSE(f.Exists("AliceSource"));
+         EXPECT_FALSE(f.Exists("Alice.wfpx"));
+       }},
+      {"convert into a project folder that does not exist",
+       true,
+       [](F f) {
+         f.OpenBook();
+         f.view.fields[Field::fich] = f.folder.Path("missing/Alice.wfpx");
+         f.Convert();
+       },
+       State::kConvert,
+       {Box("Lintwick", "Cannot create file \"{dir}/missing/Alice.wfpx\". *", BoxIcon::kError)},
+       {},
+       [](F f) { EXPECT_FALSE(f.Exists("missing")); }},
+      {"another open disables Open Project again",
+       true,
+       [](F f) {
+         f.OpenBook();
+         f.Convert();
+         f.OpenBook();
+       },
+       State::kConvert,
+       {}},
+      {"open project starts Weftpress on the field as it is now",
+       true,
+       [](F f) {
+         f.OpenBook();
+         f.Convert();
+         f.prompter.boxes.clear();
+         f.view.fields[Field::fich] = "D:\\somewhere else\\Edited.wfpx";
+         f.Run(&H::Button3Click);
+       },
+       State::kConvertWithOpenProject,
+       {},
+       {},
+       [](F f) {
+         EXPECT_EQ(f.host.started, (std::vector<std::pair<std::string, std::string>>{
+                                       {kHost, "D:\\somewhere else\\Edited.wfpx"}}));
+       }},
+      {"open project without Weftpress",
+       false,
+       [](F f) {
+         f.prompter.boxes.clear();
+         f.OpenBook();
+         f.Convert();
+         f.prompter.boxes.clear();
+         f.Run(&H::Button3Click);
+       },
+       State::kConvertWithOpenProject,
+       {Box("Lintwick",
+            "Weftpress was not found on your computer; please install it: go to "
+            "https://www.ostrand-software.example.",
+            BoxIcon::kError)},
+       {},
+       [](F f) { EXPECT_TRUE(f.host.started.empty()); }},
+      {"project browse, Yes",
+       true,
+       [](F f) {
+         f.OpenBook();
+         f.prompter.choices.push_back(f.folder.Path("Moby.wfpx"));
+         f.prompter.answers = {BoxAnswer::kYes};
+         f.Run(&H::bselwfpClick);
+       },
+       State::kConvert,
+       {Box("User Confirmation", "Update other fields automatically?", BoxIcon::kQuestion,
+            BoxButtons::kYesNo)},
+       {{Field::fich, "{dir}/Moby.wfpx"},
+        {Field::texe, "{dir}/Moby.exe"},
+        {Field::tsource, "{dir}/MobySource/"}},
+       [](F f) {
+         ASSERT_EQ(f.prompter.file_dialogs.size(), 1u);
+         const FileChooser& swfp = f.prompter.file_dialogs[0];
+         EXPECT_EQ(swfp.name, "swfp");
+         EXPECT_EQ(swfp.kind, FileChooser::Kind::kSave);
+         EXPECT_EQ(swfp.title, "Save Weftpress Project");
+         // The proposed project does not exist yet: the pattern is shown.
+         EXPECT_EQ(swfp.file_name, "*.wfpx");
+       }},
+      {"project browse, No",
+       true,
+       [](F f) {
+         f.OpenBook();
+         f.prompter.choices.push_back(f.folder.Path("Moby.wfpx"));
+         f.prompter.answers = {BoxAnswer::kNo};
+         f.Run(&H::bselwfpClick);
+       },
+       State::kConvert,
+       {Box("User Confirmation", "Update other fields automatically?", BoxIcon::kQuestion,
+            BoxButtons::kYesNo)},
+       {{Field::fich, "{dir}/Moby.wfpx"},
+        {Field::texe, "{dir}/Alice.exe"},
+        {Field::tsource, "{dir}/AliceSource/"}}},
+      {"program browse preselects an existing file",
+       true,
+       [](F f) {
+         f.OpenBook();
+         WriteFile(f.folder.Path("Alice.exe"), "MZ");
+         f.prompter.choices = {std::nullopt, f.folder.Path("Out.exe")};
+         f.Run(&H::bselexeClick);
+         f.Run(&H::bselexeClick);
+       },
+       State::kConvert,
+       {},
+       {{Field::texe, "{dir}/Out.exe"}},
+       [](F f) {
+         ASSERT_EQ(f.prompter.file_dialogs.size(), 2u);
+         EXPECT_EQ(f.prompter.file_dialogs[0].name, "spack");
+         EXPECT_EQ(f.prompter.file_dialogs[0].title, "Select Executable Output");
+         EXPECT_EQ(f.prompter.file_dialogs[0].filter,
+                   "Executable Files (*.exe)|*.exe|All Files (*.*)|*.*");
+         EXPECT_EQ(f.prompter.file_dialogs[0].file_name, f.folder.Path("Alice.exe"));
+       }},
+      {"template browse shows its last name while the field names no file",
+       true,
+       [](F f) {
+         f.OpenBook();
+         f.prompter.choices = {f.folder.Path("Other.wfpx"), std::nullopt};
+         f.Run(&H::bseltemplateClick);
+         f.Run(&H::bseltemplateClick);
+       },
+       State::kConvert,
+       {},
+       {{Field::templateedit, "{dir}/Other.wfpx"}},
+       [](F f) {
+         ASSERT_EQ(f.prompter.file_dialogs.size(), 2u);
+         EXPECT_EQ(f.prompter.file_dialogs[0].name, "owfp");
+         EXPECT_EQ(f.prompter.file_dialogs[0].title, "Load a project file");
+         EXPECT_EQ(f.prompter.file_dialogs[0].file_name, "*.wfpx");
+         EXPECT_EQ(f.prompter.file_dialogs[1].file_name, f.folder.Path("Other.wfpx"));
+       }},
+      {"folder browse starts at an existing source folder only",
+       true,
+       [](F f) {
+         f.OpenBook();
+         f.prompter.choices = {std::nullopt, f.folder.Path("Chosen")};
+         f.Run(&H::bselfoldClick);
+         f.view.fields[Field::tsource] = f.folder.Path("");
+         f.Run(&H::bselfoldClick);
+       },
+       State::kConvert,
+       {},
+       {{Field::tsource, "{dir}/Chosen"}},
+       [](F f) {
+         ASSERT_EQ(f.prompter.folder_requests.size(), 2u);
+         EXPECT_EQ(f.prompter.folder_requests[0].title,
+                   "Please select the folder where files should be extracted to:");
+         EXPECT_EQ(f.prompter.folder_requests[0].folder, "");
+         EXPECT_TRUE(f.prompter.folder_requests[0].allow_new_folder);
+         EXPECT_EQ(f.prompter.folder_requests[1].folder, f.folder.Path(""));
+       }},
+      {"help",
+       true,
+       [](F f) { f.Run(&H::Help1Click); },
+       State::kSelect,
+       {},
+       {},
+       [](F f) {
+         EXPECT_EQ(f.host.pages,
+                   std::vector<std::string>{"https://www.ostrand-software.example/help/lintwick"});
+       }},
+      {"about",
+       true,
+       [](F f) { f.Run(&H::About1Click); },
+       State::kSelect,
+       {Box("Lintwick",
+            "Lintwick version 1.0\r\nCopyright (c) 2012-2025 Ostrand Software\r\n"
+            "Written by the Weftpress team of Ostrand Software\r\n\r\n"
+            "This program is a free add-on for Weftpress.\r\n\r\n"
+            "https://www.ostrand-software.example",
+            BoxIcon::kNone)}},
+  };
+}
+
+TEST(Handlers, EventScripts) {
+  for (const Script& script : Scripts()) {
+    SCOPED_TRACE(script.name);
+    Fixture f(script.host_installed);
+    script.events(f);
+    ExpectState(f.view, script.state);
+    ExpectBoxes(f.prompter.boxes, script.boxes, f);
+    for (const auto& [field, text] : script.fields) {
+      EXPECT_EQ(f.view.FieldText(field), WithFolder(text, f)) << static_cast<int>(field);
+    }
+    if (script.also) script.also(f);
+  }
+}
+
+TEST(Handlers, YesToTheMissingHostWarningOpensTheWebSite) {
+  Fixture f(false);
+  // FormCreate has run: answer again with Yes.
+  f.prompter.answers = {BoxAnswer::kYes};
+  f.handlers->FormCreate();
+  EXPECT_EQ(f.host.pages, std::vector<std::string>{kWebSite});
+}
+
+// Paths that dialogs and drops hand over in "/" form reach the fields in Windows form, so the
+// path helpers never see a mixed path such as C:\/Books/AliceSource\.
+TEST(Handlers, WindowsPathsFromDialogsAndDropsTakeBackslashes) {
+  Fixture f(true, PathStyle::kWindows);
+  f.OpenBook();
+  f.prompter.choices = {"C:/Books/Alice.wfpx"};
+  f.prompter.answers = {BoxAnswer::kYes};
+  f.Run(&FlintwickHandlers::bselwfpClick);
+  EXPECT_EQ(f.view.FieldText(Field::fich), "C:\\Books\\Alice.wfpx");
+  EXPECT_EQ(f.view.FieldText(Field::texe), "C:\\Books\\Alice.exe");
+  EXPECT_EQ(f.view.FieldText(Field::tsource), "C:\\Books\\AliceSource\\");
+
+  f.prompter.choices = {"D:/Out/My Program.exe", "D:/Out/template.wfpx"};
+  f.Run(&FlintwickHandlers::bselexeClick);
+  f.Run(&FlintwickHandlers::bseltemplateClick);
+  EXPECT_EQ(f.view.FieldText(Field::texe), "D:\\Out\\My Program.exe");
+  EXPECT_EQ(f.view.FieldText(Field::templateedit), "D:\\Out\\template.wfpx");
+
+  f.prompter.choices = {"E:/"};
+  f.Run(&FlintwickHandlers::bselfoldClick);
+  EXPECT_EQ(f.view.FieldText(Field::tsource), "E:\\");
+
+  // The dropped name is kept as the dialog's name in Windows form, whether or not it opens.
+  f.Drop({"C:/Books/Gone.epub"});
+  EXPECT_EQ(f.handlers->oepub().file_name, "C:\\Books\\Gone.epub");
+}
+
+TEST(StartingFolder, LosesOneTrailingSeparator) {
+  const struct {
+    const char* folder;
+    PathStyle style;
+    const char* start;
+  } cases[] = {
+      {"C:\\Books\\Source\\", PathStyle::kWindows, "C:\\Books\\Source"},
+      {"C:\\Books\\Source", PathStyle::kWindows, "C:\\Books\\Source"},
+      {"C:\\", PathStyle::kWindows, "C:"},
+      {"\\\\srv\\share\\", PathStyle::kWindows, "\\\\srv\\share"},
+      {"", PathStyle::kWindows, ""},
+      {"/books/Source/", PathStyle::kPosix, "/books/Source"},
+      {"/books/Source", PathStyle::kPosix, "/books/Source"},
+      {"/", PathStyle::kPosix, "/"},
+      {"", PathStyle::kPosix, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StartingFolder(c.folder, c.style), c.start) << c.folder;
+}
+
+}  // namespace
+}  // namespace lintwick::app
