@@ -30,8 +30,8 @@ struct ProjectPaths {
   std::vector<std::string> pages;
 };
 
-// The archive's entries come back through the store, as in the builder: an entry's name is
-// looked up as Weftpress looks it up, letter case ignored.
+// An entry read through the store, as the builder reads its template: names compared without
+// regard to letter case.
 std::string RequiredEntry(const TQFichMag& store, const char* name) {
   std::stringstream stream;
   store.GetEntry(name, stream);

@@ -142,32 +142,24 @@ TEST_F(StandinTest, AFreshProjectHasAllItsPaths) {
   Convert();
   const Outcome outcome = RunOn(project_);
   EXPECT_EQ(outcome.exit_code, 0u);
-  EXPECT_EQ(outcome.report, "command_line: \"" + program_ + "\" \"" + project_ +
-                                "\"\n"
-                                "argument: " +
-                                project_ +
-                                "\n"
-                                "project_loaded: yes\n"
-                                "title: Book One\n"
-                                "author: A. Author\n"
-                                "program: " +
-                                books_ +
-                                "\\Book One.exe\n"
-                                "homepage: " +
-                                source_ +
-                                "Text\\cover.xhtml exists\n"
-                                "source_folder: " +
-                                source_ +
-                                " exists\n"
-                                "project_path: " +
-                                books_ +
-                                "\\ exists\n"
-                                "project_full_path: " +
-                                project_ +
-                                " matches\n"
-                                "relative_homepage: Text\\cover.xhtml exists\n"
-                                "toc_pages: 2\n"
-                                "result: all paths exist\n");
+  const std::string lines[] = {
+      "command_line: \"" + program_ + "\" \"" + project_ + "\"",
+      "argument: " + project_,
+      "project_loaded: yes",
+      "title: Book One",
+      "author: A. Author",
+      "program: " + books_ + "\\Book One.exe",
+      "homepage: " + source_ + "Text\\cover.xhtml exists",
+      "source_folder: " + source_ + " exists",
+      "project_path: " + books_ + "\\ exists",
+      "project_full_path: " + project_ + " matches",
+      "relative_homepage: Text\\cover.xhtml exists",
+      "toc_pages: 2",
+      "result: all paths exist",
+  };
+  std::string expected;
+  for (const std::string& line : lines) expected += line + "\n";
+  EXPECT_EQ(outcome.report, expected);
 }
 
 TEST_F(StandinTest, ProjectsBrokenOnPurposeNameWhatIsMissing) {
@@ -305,9 +297,9 @@ TEST_F(StandinTest, TheSampleBookHasAllItsPaths) {
   Convert(book);
   const Outcome outcome = RunOn(books_ + "\\sample.wfpx");
   EXPECT_EQ(outcome.exit_code, 0u) << outcome.report;
-  const std::string lines[] = {
-      "title: The Lamplighter's Almanac", "author: Edda Thornquist",
-      "homepage: " + books_ + "\\sampleSource\\Text\\cover.xhtml exists", "toc_pages: 4"};
+  const std::string lines[] = {"title: The Lamplighter's Almanac", "author: Edda Thornquist",
+                               "homepage: " + books_ + "\\sampleSource\\Text\\cover.xhtml exists",
+                               "toc_pages: 4"};
   for (const std::string& line : lines) {
     EXPECT_NE(outcome.report.find(line + "\n"), std::string::npos) << line << "\n"
                                                                    << outcome.report;
