@@ -42,7 +42,8 @@ std::wstring EnvironmentVariable(const wchar_t* name) {
 }
 
 // The report goes where the test asks for it, else beside the project, where a person who started
-// the stand-in by hand looks for it.
+// the stand-in by hand looks for it. An argument naming no folder that exists (a launcher that
+// quoted the path twice) still leaves a report to read, in the current folder.
 std::wstring ReportPath(const std::wstring& project) {
   std::wstring asked = EnvironmentVariable(kReportVariable);
   if (!asked.empty()) return asked;
@@ -54,6 +55,10 @@ std::wstring ReportPath(const std::wstring& project) {
   const DWORD length = ::GetFullPathNameW(project.c_str(), size, full.data(), &name);
   if (length == 0 || length >= size || name == nullptr) return kDefaultReportName;
   full.resize(static_cast<std::size_t>(name - full.data()));
+  const DWORD attributes = ::GetFileAttributesW(full.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return kDefaultReportName;
+  }
   return full + kDefaultReportName;
 }
 

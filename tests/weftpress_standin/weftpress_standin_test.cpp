@@ -37,14 +37,16 @@ struct Outcome {
   std::string report;
 };
 
-// Runs `command_line` and waits for it; the report is read from `report` once it has ended.
-Outcome RunAndWait(const std::string& command_line, const std::string& report) {
+// Runs `command_line` in `current_folder` and waits for it; the report is read from `report` once
+// it has ended.
+Outcome RunAndWait(const std::string& command_line, const std::string& current_folder,
+                   const std::string& report) {
   std::wstring command = Wide(command_line);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
+  if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        Wide(current_folder).c_str(), &startup, &process)) {
     ADD_FAILURE() << "cannot start " << command_line << ": error " << ::GetLastError();
     return {};
   }
@@ -125,7 +127,7 @@ class StandinTest : public ::testing::Test {
   // stays to be read.
   Outcome Start(const std::string& arguments) {
     fs::remove(PathFromUtf8(report_));
-    return RunAndWait("\"" + program_ + "\" " + arguments, report_);
+    return RunAndWait("\"" + program_ + "\" " + arguments, folder_.Path(""), report_);
   }
   // As Lintwick starts Weftpress: the project in double quotes.
   Outcome RunOn(const std::string& project) { return Start("\"" + project + "\""); }
@@ -274,15 +276,32 @@ TEST_F(StandinTest, ProjectsBrokenOnPurposeNameWhatIsMissing) {
   }
 }
 
-TEST_F(StandinTest, WithoutTheVariableTheReportReplacesTheOneBesideTheProject) {
+TEST_F(StandinTest, WithoutTheVariableTheReportGoesBesideTheProjectElseToTheCurrentFolder) {
+  struct Case {
+    const char* what;
+    std::string arguments;
+    std::string report;  // where it is expected, a stale one there first
+    DWORD exit_code;
+    const char* last_line;
+  };
+  const Case cases[] = {
+      {"the project quoted", "\"" + project_ + "\"", books_ + "\\weftpress-report.txt", 0,
+       "result: all paths exist"},
+      // The quotes become part of the argument, which names no folder.
+      {"the project quoted twice", "\"\\\"" + project_ + "\\\"\"",
+       folder_.Path("weftpress-report.txt"), 1, "result: FAILED (project not loaded)"},
+  };
   Convert();
   ::SetEnvironmentVariableW(kReportVariable, nullptr);
-  const std::string beside = books_ + "\\weftpress-report.txt";
-  WriteFile(beside, "stale");
-  const Outcome outcome = RunAndWait("\"" + program_ + "\" \"" + project_ + "\"", beside);
-  EXPECT_EQ(outcome.exit_code, 0u);
-  EXPECT_TRUE(outcome.report.starts_with("command_line: ")) << outcome.report;
-  EXPECT_TRUE(outcome.report.ends_with("\nresult: all paths exist\n")) << outcome.report;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(c.report, "stale");
+    const Outcome outcome =
+        RunAndWait("\"" + program_ + "\" " + c.arguments, folder_.Path(""), c.report);
+    EXPECT_EQ(outcome.exit_code, c.exit_code);
+    EXPECT_TRUE(outcome.report.starts_with("command_line: ")) << outcome.report;
+    EXPECT_TRUE(outcome.report.ends_with(std::string("\n") + c.last_line + "\n")) << outcome.report;
+  }
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(PathFromUtf8(books_))) {
     names.insert(Utf8FromPath(entry.path().filename()));
