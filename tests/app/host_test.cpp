@@ -8,8 +8,10 @@
 #include "app/flintwick_handlers.h"
 #include "app/host.h"
 #include "app/message_box.h"
-#include "tests/support/fake_wine_prefix.h"
 #include "tests/support/scripted_prompter.h"
+#ifndef _WIN32
+#include "tests/support/fake_wine_prefix.h"
+#endif
 
 namespace lintwick::app {
 namespace {

@@ -1,0 +1,125 @@
+#include "app/win32/carbon_theme.h"
+
+#include <dwmapi.h>
+#include <uxtheme.h>
+
+#include <string>
+
+namespace lintwick::app::carbon {
+
+namespace {
+
+// The attribute's number on the systems that have it (Windows 10 20H1 and later); older headers
+// do not name it.
+constexpr DWORD kImmersiveDarkMode = 20;
+
+HBRUSH Brush(COLORREF colour) {
+  return CreateSolidBrush(colour);
+}
+
+BYTE Blend(BYTE from, BYTE to, int step, int steps) {
+  return static_cast<BYTE>(from + (to - from) * step / (steps > 1 ? steps - 1 : 1));
+}
+
+// A vertical gradient, one line a row: a button is a few dozen rows high.
+void FillGradient(HDC dc, const RECT& area, COLORREF top, COLORREF bottom) {
+  const int rows = area.bottom - area.top;
+  for (int row = 0; row < rows; ++row) {
+    const COLORREF colour = RGB(Blend(GetRValue(top), GetRValue(bottom), row, rows),
+                                Blend(GetGValue(top), GetGValue(bottom), row, rows),
+                                Blend(GetBValue(top), GetBValue(bottom), row, rows));
+    SetDCBrushColor(dc, colour);
+    const RECT line = {area.left, area.top + row, area.right, area.top + row + 1};
+    FillRect(dc, &line, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+  }
+}
+
+void Frame(HDC dc, const RECT& area, COLORREF colour) {
+  SetDCBrushColor(dc, colour);
+  FrameRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
+}  // namespace
+
+HBRUSH FaceBrush() {
+  static const HBRUSH brush = Brush(kFace);
+  return brush;
+}
+
+HBRUSH BaseBrush() {
+  static const HBRUSH brush = Brush(kBase);
+  return brush;
+}
+
+HBRUSH DisabledBaseBrush() {
+  static const HBRUSH brush = Brush(kDisabledBase);
+  return brush;
+}
+
+void DrawButton(const DRAWITEMSTRUCT& item, HFONT font) {
+  const HDC dc = item.hDC;
+  const RECT area = item.rcItem;
+  const bool disabled = (item.itemState & ODS_DISABLED) != 0;
+  const bool pressed = (item.itemState & ODS_SELECTED) != 0;
+  const bool focused = (item.itemState & ODS_FOCUS) != 0;
+
+  FillRect(dc, &area, FaceBrush());
+  RECT inner = area;
+  InflateRect(&inner, -1, -1);
+  if (disabled) {
+    SetDCBrushColor(dc, kButtonDisabled);
+    FillRect(dc, &inner, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+  } else if (pressed) {
+    SetDCBrushColor(dc, kButtonPressed);
+    FillRect(dc, &inner, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+  } else {
+    FillGradient(dc, inner, kButtonTop, kButtonBottom);
+  }
+  Frame(dc, area, disabled ? kButtonDisabledFrame : focused ? kAccent : kButtonFrame);
+
+  const int length = GetWindowTextLengthW(item.hwndItem);
+  std::wstring caption(static_cast<std::size_t>(length) + 1, L'\0');
+  GetWindowTextW(item.hwndItem, caption.data(), length + 1);
+  caption.resize(static_cast<std::size_t>(length));
+  const HGDIOBJ old_font = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, disabled ? kMuted : kText);
+  RECT text = area;
+  if (pressed) OffsetRect(&text, 1, 1);
+  UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+  // The "&" of "&Help" underlines its letter only while the keyboard cues are on.
+  if ((item.itemState & ODS_NOACCEL) != 0) format |= DT_HIDEPREFIX;
+  DrawTextW(dc, caption.c_str(), length, &text, format);
+  SelectObject(dc, old_font);
+}
+
+void DrawEditFrame(HWND edit, bool focused) {
+  const HDC dc = GetWindowDC(edit);
+  if (dc == nullptr) return;
+  RECT area;
+  GetWindowRect(edit, &area);
+  OffsetRect(&area, -area.left, -area.top);
+  const COLORREF colour = !IsWindowEnabled(edit) ? kDisabledFrame : focused ? kFocusFrame : kFrame;
+  Frame(dc, area, colour);
+  ReleaseDC(edit, dc);
+}
+
+void ApplyToProgressBar(HWND bar) {
+  // A themed bar ignores its colours; the classic one takes them.
+  SetWindowTheme(bar, L"", L"");
+  SendMessageW(bar, PBM_SETBARCOLOR, 0, static_cast<LPARAM>(kAccent));
+  SendMessageW(bar, PBM_SETBKCOLOR, 0, static_cast<LPARAM>(kBase));
+}
+
+void ApplyToTooltip(HWND tooltip) {
+  SetWindowTheme(tooltip, L"", L"");
+  SendMessageW(tooltip, TTM_SETTIPBKCOLOR, static_cast<WPARAM>(kBase), 0);
+  SendMessageW(tooltip, TTM_SETTIPTEXTCOLOR, static_cast<WPARAM>(kText), 0);
+}
+
+void UseDarkTitleBar(HWND window) {
+  const BOOL dark = TRUE;
+  DwmSetWindowAttribute(window, kImmersiveDarkMode, &dark, sizeof dark);
+}
+
+}  // namespace lintwick::app::carbon

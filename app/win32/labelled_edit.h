@@ -1,0 +1,43 @@
+// A single-line edit field with its caption label just above its left end. While the field has
+// the keyboard focus its label is bold and its frame takes the focus colour; an optional cue
+// banner shows only while the field is empty and unfocused.
+#pragma once
+
+#include "app/win32/windows_api.h"
+
+#include <string>
+
+#include "app/win32/layout.h"
+
+namespace lintwick::app {
+
+class LabelledEdit {
+ public:
+  // Creates the label and then the field as children of `parent`; the field gets the control
+  // identifier `id`. Both are destroyed with `parent`.
+  LabelledEdit(HWND parent, int id, const std::wstring& caption);
+  LabelledEdit(const LabelledEdit&) = delete;
+  LabelledEdit& operator=(const LabelledEdit&) = delete;
+
+  // The fonts to draw with; the label measures its bold form so it never grows on focus.
+  void SetFonts(HFONT normal, HFONT bold);
+  // Places the field at `place` (pixels) and the label above it; `gap` between them.
+  void Place(const RECT& place, int gap);
+  void SetCueBanner(const std::wstring& text);
+
+  HWND edit() const { return edit_; }
+  HWND label() const { return label_; }
+
+ private:
+  static LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                   UINT_PTR id, DWORD_PTR self);
+  void SetFocused(bool focused);
+
+  HWND label_ = nullptr;
+  HWND edit_ = nullptr;
+  HFONT normal_ = nullptr;
+  HFONT bold_ = nullptr;
+  bool focused_ = false;
+};
+
+}  // namespace lintwick::app

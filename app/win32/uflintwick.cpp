@@ -1,0 +1,515 @@
+#include "app/win32/uflintwick.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/messages.h"
+#include "app/win32/carbon_theme.h"
+#include "app/win32/layout.h"
+#include "app/win32/win32_prompter.h"
+#include "platform/win32/wide.h"
+
+namespace lintwick::app {
+
+namespace {
+
+constexpr const wchar_t* kClassName = L"Tflintwick";
+constexpr int kIconResource = 1;
+
+// Control identifiers: the buttons in the order of Button, the fields in the order of Field.
+constexpr int kFirstButtonId = 101;
+constexpr int kFirstFieldId = 201;
+constexpr int kProgressId = 301;
+constexpr int kInfoId = 302;
+// Commands of the window menu `msys`: Help1 also comes from F1 through the accelerator.
+constexpr int kHelp1Id = 401;
+// System menu commands below 0xF000 are the program's; the system uses their low four bits.
+constexpr UINT kHelp1Command = 0x0100;
+constexpr UINT kAbout1Command = 0x0110;
+
+constexpr const char* kButtonNames[] = {"Button1", "Button2",  "Button3",      "bselwfp",
+                                        "bselexe", "bselfold", "bseltemplate", "bhelp"};
+constexpr const char* kFieldNames[] = {"ttitle", "tauthor", "fich",
+                                       "texe",   "tsource", "templateedit"};
+constexpr const wchar_t* kFieldLabels[] = {L"Ebook Title:",
+                                           L"Ebook Author:",
+                                           L"Output Project File (.WFPX):",
+                                           L"Output .EXE file:",
+                                           L"Path to the source folder:",
+                                           L"Template WFPX file (optional)"};
+
+struct ButtonText {
+  const wchar_t* caption;
+  const wchar_t* tooltip;  // null for none
+};
+constexpr ButtonText kButtonTexts[] = {
+    {L"1) Open epub...", nullptr},
+    {L"2) Convert", nullptr},
+    {L"3) Open Project", nullptr},
+    {L"Browse...", L"Select where you want to place your WFPX file."},
+    {L"Browse...", L"Select where you want to place your publication file."},
+    {L"Browse...", L"Select where you want to place extracted files."},
+    {L"Browse...", L"Select an existing template"},
+    {L"&Help", nullptr},
+};
+
+std::size_t Index(Button button) {
+  return static_cast<std::size_t>(button);
+}
+
+std::size_t Index(Field field) {
+  return static_cast<std::size_t>(field);
+}
+
+HMENU ControlId(int id) {
+  return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+}
+
+// The DPI of the window's monitor where the system tells it (Windows 10 and later), else the
+// system's.
+UINT WindowDpi(HWND window) {
+  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+  static const auto get_dpi = reinterpret_cast<GetDpiForWindowFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (get_dpi != nullptr) {
+    const UINT dpi = get_dpi(window);
+    if (dpi != 0) return dpi;
+  }
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
+}
+
+HFONT MakeFont(UINT dpi, int weight) {
+  return CreateFontW(-MulDiv(layout::kFontPoints, static_cast<int>(dpi), 72), 0, 0, 0, weight,
+                     FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                     CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
+}
+
+void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
+  WNDCLASSEXW window_class = {};
+  if (GetClassInfoExW(instance, kClassName, &window_class)) return;
+  window_class.cbSize = sizeof window_class;
+  window_class.lpfnWndProc = procedure;
+  window_class.hInstance = instance;
+  window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kIconResource));
+  window_class.hIconSm = window_class.hIcon;
+  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  window_class.hbrBackground = carbon::FaceBrush();
+  window_class.lpszClassName = kClassName;
+  RegisterClassExW(&window_class);
+}
+
+std::string WindowText(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const int copied = GetWindowTextW(window, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(copied));
+  return platform::Utf8(text);
+}
+
+}  // namespace
+
+// The progress bar `prog` as the extraction reports to it.
+class Tflintwick::ProgressBar : public epub::ProgressIndicator {
+ public:
+  explicit ProgressBar(HWND bar) : bar_(bar) {}
+  void SetMaximum(int maximum) override { SendMessageW(bar_, PBM_SETRANGE32, 0, maximum); }
+  void SetPosition(int position) override {
+    SendMessageW(bar_, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+  }
+
+ private:
+  HWND bar_;
+};
+
+Tflintwick::Tflintwick(HINSTANCE instance, Prompter* prompter, HostSystem& host,
+                       ConversionServices services)
+    : instance_(instance) {
+  RegisterWindowClass(instance, WindowProc);
+  window_ = CreateWindowExW(0, kClassName, platform::Wide(messages::kWindowCaption).c_str(),
+                            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                            layout::kClientWidth, layout::kClientHeight, nullptr, nullptr, instance,
+                            this);
+  if (window_ == nullptr) throw std::runtime_error("The window cannot be created.");
+  carbon::UseDarkTitleBar(window_);
+  DragAcceptFiles(window_, TRUE);
+  const ACCEL f1 = {FVIRTKEY, VK_F1, kHelp1Id};
+  accelerators_ = CreateAcceleratorTableW(const_cast<ACCEL*>(&f1), 1);
+
+  CreateControls();
+  InstallWindowMenu();
+  ApplyDpi(WindowDpi(window_));
+  // The client area as designed, whatever frame the system draws around it.
+  RECT outer;
+  RECT client;
+  GetWindowRect(window_, &outer);
+  GetClientRect(window_, &client);
+  frame_ = {(outer.right - outer.left) - client.right, (outer.bottom - outer.top) - client.bottom};
+  SetWindowPos(window_, nullptr, 0, 0, Scaled(layout::kClientWidth) + frame_.cx,
+               Scaled(layout::kClientHeight) + frame_.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+  if (prompter == nullptr) {
+    own_prompter_ = std::make_unique<Win32Prompter>(window_);
+    prompter = own_prompter_.get();
+  }
+  progress_ = std::make_unique<ProgressBar>(prog_);
+  WindowView& view = *this;
+  handlers_ = std::make_unique<FlintwickHandlers>(view, *prompter, host, std::move(services));
+  handlers_->FormCreate();
+}
+
+Tflintwick::~Tflintwick() {
+  SetHourglassCursor(false);
+  if (window_ != nullptr) DestroyWindow(window_);
+  if (accelerators_ != nullptr) DestroyAcceleratorTable(accelerators_);
+  if (font_ != nullptr) DeleteObject(font_);
+  if (bold_font_ != nullptr) DeleteObject(bold_font_);
+}
+
+void Tflintwick::CreateControls() {
+  // Created in tab order, which the dialog navigation follows.
+  const auto make_button = [this](Button button) {
+    const std::size_t i = Index(button);
+    buttons_[i] = CreateWindowExW(
+        0, L"BUTTON", kButtonTexts[i].caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0,
+        0, 0, 0, window_, ControlId(kFirstButtonId + static_cast<int>(i)), instance_, nullptr);
+  };
+  make_button(Button::Button1);
+  make_button(Button::Button2);
+  make_button(Button::Button3);
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    fields_[i] = std::make_unique<LabelledEdit>(window_, kFirstFieldId + static_cast<int>(i),
+                                                kFieldLabels[i]);
+  }
+  fields_[Index(Field::templateedit)]->SetCueBanner(L"No template used");
+  for (const Button button :
+       {Button::bselwfp, Button::bselexe, Button::bselfold, Button::bseltemplate}) {
+    make_button(button);
+  }
+  prog_ = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | PBS_SMOOTH, 0, 0, 0, 0, window_,
+                          ControlId(kProgressId), instance_, nullptr);
+  carbon::ApplyToProgressBar(prog_);
+  make_button(Button::bhelp);
+  linfo_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0,
+                           0, 0, window_, ControlId(kInfoId), instance_, nullptr);
+
+  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
+                             nullptr, instance_, nullptr);
+  carbon::ApplyToTooltip(tooltip_);
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    if (kButtonTexts[i].tooltip == nullptr) continue;
+    TOOLINFOW tool = {};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(buttons_[i]);
+    tool.lpszText = const_cast<wchar_t*>(kButtonTexts[i].tooltip);
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+}
+
+void Tflintwick::InstallWindowMenu() {
+  // "&Help" and "About..." at the top of the system menu, then a separator, then the system's.
+  const HMENU menu = GetSystemMenu(window_, FALSE);
+  InsertMenuW(menu, 0, MF_BYPOSITION | MF_STRING, kHelp1Command, L"&Help\tF1");
+  InsertMenuW(menu, 1, MF_BYPOSITION | MF_STRING, kAbout1Command, L"About...");
+  InsertMenuW(menu, 2, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+}
+
+void Tflintwick::ApplyDpi(UINT dpi) {
+  dpi_ = dpi;
+  const HFONT old_font = font_;
+  const HFONT old_bold = bold_font_;
+  font_ = MakeFont(dpi, FW_NORMAL);
+  bold_font_ = MakeFont(dpi, FW_BOLD);
+  for (const HWND button : buttons_) {
+    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  }
+  for (const auto& field : fields_) field->SetFonts(font_, bold_font_);
+  SendMessageW(linfo_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  if (old_font != nullptr) DeleteObject(old_font);
+  if (old_bold != nullptr) DeleteObject(old_bold);
+  Layout();
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
+int Tflintwick::Scaled(int pixels) const {
+  return MulDiv(pixels, static_cast<int>(dpi_), USER_DEFAULT_SCREEN_DPI);
+}
+
+void Tflintwick::Layout() {
+  if (fields_[0] == nullptr) return;
+  RECT client;
+  GetClientRect(window_, &client);
+  // Nothing moves vertically; the fields stretch and the right-hand buttons follow the width.
+  const int stretch = client.right - Scaled(layout::kClientWidth);
+  const auto place = [this](HWND control, const layout::Place& at) {
+    MoveWindow(control, Scaled(at.left), Scaled(at.top), Scaled(at.width), Scaled(at.height), TRUE);
+  };
+  place(buttons_[Index(Button::Button1)], layout::kButton1);
+  place(buttons_[Index(Button::Button2)], layout::kButton2);
+  place(buttons_[Index(Button::Button3)], layout::kButton3);
+  place(prog_, layout::kProgress);
+  place(linfo_, layout::kInfo);
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    const int top = Scaled(layout::kFieldTops[i]);
+    const RECT at = {Scaled(layout::kFieldLeft), top,
+                     Scaled(layout::kFieldLeft + layout::kFieldWidth) + stretch,
+                     top + Scaled(layout::kFieldHeight)};
+    fields_[i]->Place(at, Scaled(layout::kLabelGap));
+  }
+  const Button right[] = {Button::bselwfp, Button::bselexe, Button::bselfold, Button::bseltemplate,
+                          Button::bhelp};
+  for (std::size_t i = 0; i < std::size(right); ++i) {
+    MoveWindow(buttons_[Index(right[i])], Scaled(layout::kRightButtonLeft) + stretch,
+               Scaled(layout::kRightButtonTops[i]), Scaled(layout::kRightButtonWidth),
+               Scaled(layout::kRightButtonHeight), TRUE);
+  }
+}
+
+void Tflintwick::Show(int show_command) {
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof monitor;
+  if (GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+    RECT outer;
+    GetWindowRect(window_, &outer);
+    const RECT& work = monitor.rcWork;
+    const int width = outer.right - outer.left;
+    const int height = outer.bottom - outer.top;
+    SetWindowPos(window_, nullptr, work.left + (work.right - work.left - width) / 2,
+                 work.top + (work.bottom - work.top - height) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  ShowWindow(window_, show_command);
+  UpdateWindow(window_);
+}
+
+bool Tflintwick::PreTranslate(MSG& message) {
+  if (window_ == nullptr) return false;
+  if (accelerators_ != nullptr && TranslateAcceleratorW(window_, accelerators_, &message)) {
+    return true;
+  }
+  return IsDialogMessageW(window_, &message) != FALSE;
+}
+
+HWND Tflintwick::Control(std::string_view name) const {
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    if (name == kButtonNames[i]) return buttons_[i];
+  }
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (name == kFieldNames[i]) return fields_[i]->edit();
+    if (name == std::string(kFieldNames[i]) + "Label") return fields_[i]->label();
+  }
+  if (name == "prog") return prog_;
+  if (name == "linfo") return linfo_;
+  return nullptr;
+}
+
+template <typename Handler>
+void Tflintwick::Guarded(Handler&& handler) {
+  handlers_->Guarded(std::forward<Handler>(handler));
+}
+
+void Tflintwick::OnCommand(int id) {
+  FlintwickHandlers& h = *handlers_;
+  switch (id) {
+    case kFirstButtonId + static_cast<int>(Button::Button1):
+      return Guarded([&] { h.Button1Click(); });
+    case kFirstButtonId + static_cast<int>(Button::Button2):
+      return Guarded([&] { h.Button2Click(); });
+    case kFirstButtonId + static_cast<int>(Button::Button3):
+      return Guarded([&] { h.Button3Click(); });
+    case kFirstButtonId + static_cast<int>(Button::bselwfp):
+      return Guarded([&] { h.bselwfpClick(); });
+    case kFirstButtonId + static_cast<int>(Button::bselexe):
+      return Guarded([&] { h.bselexeClick(); });
+    case kFirstButtonId + static_cast<int>(Button::bselfold):
+      return Guarded([&] { h.bselfoldClick(); });
+    case kFirstButtonId + static_cast<int>(Button::bseltemplate):
+      return Guarded([&] { h.bseltemplateClick(); });
+    case kFirstButtonId + static_cast<int>(Button::bhelp):
+    case kHelp1Id:
+      return Guarded([&] { h.Help1Click(); });
+    default:
+      break;
+  }
+}
+
+void Tflintwick::OnDropFiles(HDROP drop) {
+  std::vector<std::string> names;
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+    std::wstring name(length + 1, L'\0');
+    DragQueryFileW(drop, i, name.data(), length + 1);
+    name.resize(length);
+    names.push_back(platform::Utf8(name));
+  }
+  DragFinish(drop);
+  Guarded([&] { handlers_->JvDragDrop1Drop(names); });
+}
+
+LRESULT CALLBACK Tflintwick::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+    auto* self = static_cast<Tflintwick*>(create->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<Tflintwick*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+  return self->Handle(message, wparam, lparam);
+}
+
+LRESULT Tflintwick::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(LOWORD(wparam));
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wparam & 0xFFF0) == kHelp1Command) {
+        Guarded([this] { handlers_->Help1Click(); });
+        return 0;
+      }
+      if ((wparam & 0xFFF0) == kAbout1Command) {
+        Guarded([this] { handlers_->About1Click(); });
+        return 0;
+      }
+      break;
+    case WM_DROPFILES:
+      OnDropFiles(reinterpret_cast<HDROP>(wparam));
+      return 0;
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+      if (item->CtlType != ODT_BUTTON) break;
+      carbon::DrawButton(*item, font_);
+      return TRUE;
+    }
+    case WM_CTLCOLOREDIT: {
+      const HDC dc = reinterpret_cast<HDC>(wparam);
+      SetTextColor(dc, carbon::kText);
+      SetBkColor(dc, carbon::kBase);
+      return reinterpret_cast<LRESULT>(carbon::BaseBrush());
+    }
+    case WM_CTLCOLORSTATIC: {
+      const HDC dc = reinterpret_cast<HDC>(wparam);
+      const HWND control = reinterpret_cast<HWND>(lparam);
+      // A disabled edit field asks as a static control does.
+      for (const auto& field : fields_) {
+        if (control == field->edit()) {
+          SetTextColor(dc, carbon::kMuted);
+          SetBkColor(dc, carbon::kDisabledBase);
+          return reinterpret_cast<LRESULT>(carbon::DisabledBaseBrush());
+        }
+      }
+      bool muted = false;
+      for (const auto& field : fields_) {
+        if (control == field->label()) muted = !IsWindowEnabled(field->edit());
+      }
+      SetTextColor(dc, muted ? carbon::kMuted : carbon::kText);
+      SetBkColor(dc, carbon::kFace);
+      return reinterpret_cast<LRESULT>(carbon::FaceBrush());
+    }
+    case WM_SETCURSOR:
+      if (hourglass_) {
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        return TRUE;
+      }
+      break;
+    case WM_SIZE:
+      Layout();
+      return 0;
+    case WM_GETMINMAXINFO: {
+      // The designed client area stays reachable where the system's frame is thinner than the
+      // one the minimum was made for.
+      auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
+      limits->ptMinTrackSize.x =
+          std::min<LONG>(Scaled(layout::kMinimumWidth), Scaled(layout::kClientWidth) + frame_.cx);
+      limits->ptMinTrackSize.y =
+          std::min<LONG>(Scaled(layout::kMinimumHeight), Scaled(layout::kClientHeight) + frame_.cy);
+      return 0;
+    }
+    case WM_DPICHANGED: {
+      ApplyDpi(HIWORD(wparam));
+      const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_CLOSE:
+      // A close that waited while a conversion ran must not cut it off half-way.
+      if (hourglass_) return 0;
+      DestroyWindow(window_);
+      PostQuitMessage(0);
+      return 0;
+    case WM_NCDESTROY:
+      window_ = nullptr;
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(window_, message, wparam, lparam);
+}
+
+// --- WindowView
+
+std::string Tflintwick::FieldText(Field field) const {
+  return WindowText(fields_[Index(field)]->edit());
+}
+
+void Tflintwick::SetFieldText(Field field, const std::string& text) {
+  SetWindowTextW(fields_[Index(field)]->edit(), platform::Wide(text).c_str());
+}
+
+void Tflintwick::SetFieldEnabled(Field field, bool enabled) {
+  EnableWindow(fields_[Index(field)]->edit(), enabled);
+}
+
+void Tflintwick::SetButtonEnabled(Button button, bool enabled) {
+  EnableWindow(buttons_[Index(button)], enabled);
+}
+
+void Tflintwick::FocusButton(Button button) {
+  SetFocus(buttons_[Index(button)]);
+}
+
+void Tflintwick::SetInfoText(const std::string& text) {
+  SetWindowTextW(linfo_, platform::Wide(text).c_str());
+}
+
+void Tflintwick::SetProgressVisible(bool visible) {
+  ShowWindow(prog_, visible ? SW_SHOW : SW_HIDE);
+}
+
+epub::ProgressIndicator& Tflintwick::Progress() {
+  return *progress_;
+}
+
+void Tflintwick::SetHourglassCursor(bool hourglass) {
+  hourglass_ = hourglass;
+  SetCursor(LoadCursorW(nullptr, hourglass ? IDC_WAIT : IDC_ARROW));
+}
+
+void Tflintwick::ProcessPendingEvents() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      // The message loop ends the program once the conversion is over.
+      PostQuitMessage(static_cast<int>(message.wParam));
+      break;
+    }
+    if (!PreTranslate(message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+}
+
+}  // namespace lintwick::app

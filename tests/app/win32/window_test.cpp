@@ -1,0 +1,460 @@
+// The native window, created for real on the display (Wine's on a virtual X server) and driven
+// with real input and window messages: mouse clicks and typed text through SendInput, a dropped
+// HDROP, F1 through the accelerator, the system menu's commands. A scripted prompter answers every
+// box and dialog, and a fake host stands in for Weftpress.
+#include "app/win32/uflintwick.h"
+// After windows.h, which it needs.
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/win32/wide.h"
+#include "project/builtin_template.h"
+#include "tests/support/fake_guids.h"
+#include "tests/support/fixed_clock.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/temp_folder.h"
+
+namespace lintwick::app {
+namespace {
+
+namespace fs = std::filesystem;
+using lintwick::test::TempFolder;
+using lintwick::test::WriteFile;
+
+constexpr const char* kHost = "C:\\Program Files (x86)\\Weftpress 4\\wfp.exe";
+constexpr const char* kComplete =
+    "Conversion is complete: you can open the resulting project in Weftpress and compile it to "
+    "an application.";
+constexpr const char* kInvalidBook = "Invalid ePUB file or cannot access it.";
+constexpr const char* kHelpPage = "https://www.ostrand-software.example/help/lintwick";
+
+std::string Text(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), length + 1)));
+  return platform::Utf8(text);
+}
+
+// The control's place in its parent's client area.
+RECT Place(HWND control) {
+  RECT place;
+  GetWindowRect(control, &place);
+  MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
+
+bool SamePlace(const RECT& place, int left, int top, int width, int height) {
+  return place.left == left && place.top == top && place.right - place.left == width &&
+         place.bottom - place.top == height;
+}
+
+bool IsBold(HWND control) {
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+  LOGFONTW description = {};
+  GetObjectW(font, sizeof description, &description);
+  return description.lfWeight >= FW_BOLD;
+}
+
+// A window of the program on the display, with a temporary folder that holds the sample book.
+class NativeWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    book_ = folder_.Path("Alice.epub");
+    fs::copy_file(LINTWICK_SOURCE_DIR "/samples/sample.epub", PathFromUtf8(book_));
+    host_.Register(kHost);
+    host_.files.insert(kHost);
+    Create();
+  }
+
+  void Create() {
+    window_.reset();
+    try {
+      window_ = std::make_unique<Tflintwick>(
+          GetModuleHandleW(nullptr), &prompter_, host_,
+          ConversionServices{clock_, guids_, project::BuiltinTemplate(), folder_.Path("appdata")});
+    } catch (const std::exception& error) {
+      GTEST_SKIP() << "no display for windows: " << error.what();
+    }
+    window_->Show(SW_SHOWNORMAL);
+    SetForegroundWindow(window_->hwnd());
+    Pump();
+  }
+
+  HWND Control(const char* name) const {
+    const HWND control = window_->Control(name);
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+
+  // Handles what arrives for `milliseconds` as the program's message loop does.
+  void Pump(int milliseconds = 60) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    do {
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (window_ != nullptr && window_->PreTranslate(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+      }
+      Sleep(5);
+    } while (std::chrono::steady_clock::now() < end);
+  }
+
+  // A left click in the middle of the control, as the mouse gives it.
+  void Click(const char* name) {
+    RECT place;
+    GetWindowRect(Control(name), &place);
+    const int x = (place.left + place.right) / 2;
+    const int y = (place.top + place.bottom) / 2;
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT inputs[3] = {};
+    for (INPUT& input : inputs) input.type = INPUT_MOUSE;
+    inputs[0].mi.dx = MulDiv(x, 65535, width - 1);
+    inputs[0].mi.dy = MulDiv(y, 65535, height - 1);
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(3, inputs, sizeof(INPUT));
+    Pump();
+  }
+
+  void Key(WORD key) {
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = inputs[1].ki.wVk = key;
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof(INPUT));
+    Pump();
+  }
+
+  // Types `text` into the focused control, character by character.
+  void Type(const std::string& text) {
+    std::vector<INPUT> inputs;
+    for (const wchar_t c : platform::Wide(text)) {
+      INPUT input = {};
+      input.type = INPUT_KEYBOARD;
+      input.ki.wScan = c;
+      input.ki.dwFlags = KEYEVENTF_UNICODE;
+      inputs.push_back(input);
+      input.ki.dwFlags |= KEYEVENTF_KEYUP;
+      inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    Pump();
+  }
+
+  // Replaces the field's text as a user does: click into it, select everything, type.
+  void Retype(const char* field, const std::string& text) {
+    Click(field);
+    SendMessageW(Control(field), EM_SETSEL, 0, -1);
+    if (text.empty()) {
+      Key(VK_DELETE);
+    } else {
+      Type(text);
+    }
+  }
+
+  // Files dropped on the window: a real HDROP in wide form, which the window releases.
+  void Drop(const std::vector<std::string>& names) {
+    std::wstring list;
+    for (const std::string& name : names) list += platform::Wide(name) + L'\0';
+    list += L'\0';
+    const SIZE_T size = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
+    const HGLOBAL memory = GlobalAlloc(GHND, size);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->pt = {100, 100};
+    drop->fWide = TRUE;
+    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), list.data(),
+                list.size() * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    PostMessageW(window_->hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    Pump();
+  }
+
+  void OpenBook() {
+    prompter_.choices.push_back(book_);
+    Click("Button1");
+    ASSERT_EQ(Text(Control("fich")), folder_.Path("Alice.wfpx"));
+    prompter_.boxes.clear();
+    prompter_.file_dialogs.clear();
+  }
+
+  void ExpectConvertState(bool open_project) {
+    for (const char* name :
+         {"ttitle", "tauthor", "fich", "texe", "tsource", "templateedit", "Button1", "Button2",
+          "bselwfp", "bselexe", "bselfold", "bseltemplate", "bhelp"}) {
+      EXPECT_TRUE(IsWindowEnabled(Control(name))) << name;
+    }
+    EXPECT_EQ(IsWindowEnabled(Control("Button3")) != FALSE, open_project);
+    EXPECT_FALSE(IsWindowVisible(Control("prog")));
+    EXPECT_FALSE(window_->hourglass());
+    EXPECT_EQ(Text(Control("linfo")),
+              "Choose where you want to place source files, project file and press Convert to "
+              "continue:");
+  }
+
+  bool Exists(const std::string& relative) const {
+    return fs::exists(PathFromUtf8(folder_.Path(relative)));
+  }
+
+  TempFolder folder_;
+  std::string book_;
+  test::ScriptedPrompter prompter_;
+  test::FakeHost host_;
+  lintwick::test::FixedClock clock_;
+  lintwick::test::FixedGuids guids_;
+  std::unique_ptr<Tflintwick> window_;
+};
+
+TEST_F(NativeWindow, IsLaidOutAsDesigned) {
+  EXPECT_EQ(Text(window_->hwnd()), "Lintwick with Weftpress");
+  RECT client;
+  GetClientRect(window_->hwnd(), &client);
+  EXPECT_EQ(client.right, 656);
+  EXPECT_EQ(client.bottom, 395);
+  const struct {
+    const char* name;
+    int left, top, width, height;
+    const char* caption;
+  } places[] = {
+      {"Button1", 323, 8, 97, 33, "1) Open epub..."},
+      {"Button2", 426, 8, 95, 33, "2) Convert"},
+      {"Button3", 527, 8, 114, 33, "3) Open Project"},
+      {"ttitle", 18, 77, 517, 21, ""},
+      {"tauthor", 18, 125, 517, 21, ""},
+      {"fich", 18, 178, 517, 21, ""},
+      {"texe", 18, 229, 517, 21, ""},
+      {"tsource", 18, 285, 517, 21, ""},
+      {"templateedit", 18, 343, 517, 21, ""},
+      {"bselwfp", 555, 171, 85, 28, "Browse..."},
+      {"bselexe", 555, 222, 85, 28, "Browse..."},
+      {"bselfold", 555, 278, 85, 28, "Browse..."},
+      {"bseltemplate", 555, 336, 85, 28, "Browse..."},
+      {"prog", 323, 47, 317, 17, ""},
+      {"bhelp", 555, 74, 85, 28, "&Help"},
+      {"linfo", 18, 8, 299, 33, "Select the ebook in EPUB format that you want to convert:"},
+  };
+  for (const auto& p : places) {
+    const RECT at = Place(Control(p.name));
+    EXPECT_TRUE(SamePlace(at, p.left, p.top, p.width, p.height))
+        << p.name << " at " << at.left << "," << at.top << " " << at.right - at.left << "x"
+        << at.bottom - at.top;
+    EXPECT_EQ(Text(Control(p.name)), p.caption) << p.name;
+  }
+  const std::pair<const char*, const char*> labels[] = {
+      {"ttitleLabel", "Ebook Title:"},
+      {"tauthorLabel", "Ebook Author:"},
+      {"fichLabel", "Output Project File (.WFPX):"},
+      {"texeLabel", "Output .EXE file:"},
+      {"tsourceLabel", "Path to the source folder:"},
+      {"templateeditLabel", "Template WFPX file (optional)"},
+  };
+  const int tops[] = {77, 125, 178, 229, 285, 343};
+  for (std::size_t i = 0; i < std::size(labels); ++i) {
+    const RECT at = Place(Control(labels[i].first));
+    EXPECT_EQ(Text(Control(labels[i].first)), labels[i].second);
+    EXPECT_EQ(at.left, 18);
+    EXPECT_LE(at.bottom, tops[i]) << labels[i].first;
+    EXPECT_GT(at.top, i == 0 ? 41 : tops[i - 1] + 21) << labels[i].first;
+  }
+  wchar_t banner[64] = {};
+  SendMessageW(Control("templateedit"), EM_GETCUEBANNER, reinterpret_cast<WPARAM>(banner), 64);
+  EXPECT_EQ(platform::Utf8(banner), "No template used");
+  SendMessageW(Control("ttitle"), EM_GETCUEBANNER, reinterpret_cast<WPARAM>(banner), 64);
+  EXPECT_EQ(platform::Utf8(banner), "");
+  MINMAXINFO limits = {};
+  SendMessageW(window_->hwnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+  // 670 by 430 outside, unless the system's frame is so thin that the window as designed is
+  // smaller (Wine's frame is).
+  RECT outer;
+  GetWindowRect(window_->hwnd(), &outer);
+  EXPECT_EQ(limits.ptMinTrackSize.x, std::min<LONG>(670, outer.right - outer.left));
+  EXPECT_EQ(limits.ptMinTrackSize.y, std::min<LONG>(430, outer.bottom - outer.top));
+}
+
+TEST_F(NativeWindow, AResizeStretchesTheFieldsAndMovesTheRightButtons) {
+  RECT outer;
+  GetWindowRect(window_->hwnd(), &outer);
+  SetWindowPos(window_->hwnd(), nullptr, 0, 0, outer.right - outer.left + 200,
+               outer.bottom - outer.top + 100, SWP_NOMOVE | SWP_NOZORDER);
+  Pump();
+  EXPECT_TRUE(SamePlace(Place(Control("ttitle")), 18, 77, 717, 21));
+  EXPECT_TRUE(SamePlace(Place(Control("templateedit")), 18, 343, 717, 21));
+  EXPECT_TRUE(SamePlace(Place(Control("bselwfp")), 755, 171, 85, 28));
+  EXPECT_TRUE(SamePlace(Place(Control("bhelp")), 755, 74, 85, 28));
+  EXPECT_TRUE(SamePlace(Place(Control("Button3")), 527, 8, 114, 33));
+  EXPECT_TRUE(SamePlace(Place(Control("prog")), 323, 47, 317, 17));
+}
+
+TEST_F(NativeWindow, TheTabOrderFollowsTheTable) {
+  OpenBook();
+  const char* order[] = {"Button1", "Button2",  "Button3",      "ttitle",       "tauthor",
+                         "fich",    "texe",     "tsource",      "templateedit", "bselwfp",
+                         "bselexe", "bselfold", "bseltemplate", "bhelp"};
+  // The controls that take the Tab key, in the order the navigation visits them, disabled
+  // ones included.
+  std::vector<HWND> stops;
+  for (HWND child = GetWindow(window_->hwnd(), GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if ((GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP) != 0) stops.push_back(child);
+  }
+  ASSERT_EQ(stops.size(), std::size(order));
+  for (std::size_t i = 0; i < std::size(order); ++i)
+    EXPECT_EQ(stops[i], Control(order[i])) << order[i];
+  // Tab skips the disabled "3) Open Project": from "2) Convert" to the title.
+  EXPECT_EQ(GetFocus(), Control("Button2"));
+  Key(VK_TAB);
+  EXPECT_EQ(GetFocus(), Control("ttitle"));
+}
+
+TEST_F(NativeWindow, TheSystemMenuStartsWithHelpAndAbout) {
+  const HMENU menu = GetSystemMenu(window_->hwnd(), FALSE);
+  wchar_t text[64] = {};
+  GetMenuStringW(menu, 0, text, 64, MF_BYPOSITION);
+  EXPECT_EQ(platform::Utf8(text), "&Help\tF1");
+  GetMenuStringW(menu, 1, text, 64, MF_BYPOSITION);
+  EXPECT_EQ(platform::Utf8(text), "About...");
+  EXPECT_TRUE((GetMenuState(menu, 2, MF_BYPOSITION) & MF_SEPARATOR) != 0);
+
+  PostMessageW(window_->hwnd(), WM_SYSCOMMAND, GetMenuItemID(menu, 0), 0);
+  PostMessageW(window_->hwnd(), WM_SYSCOMMAND, GetMenuItemID(menu, 1), 0);
+  Pump();
+  EXPECT_EQ(host_.pages, std::vector<std::string>{kHelpPage});
+  ASSERT_EQ(prompter_.boxes.size(), 1u);
+  EXPECT_EQ(prompter_.boxes[0].caption, "Lintwick");
+  EXPECT_EQ(prompter_.boxes[0].text.rfind("Lintwick version 1.0\r\n", 0), 0u);
+}
+
+TEST_F(NativeWindow, HelpComesFromTheButtonAndFromF1) {
+  Click("bhelp");
+  Key(VK_F1);
+  EXPECT_EQ(host_.pages, std::vector<std::string>(2, kHelpPage));
+}
+
+TEST_F(NativeWindow, OpenTypeConvertAndOpenProject) {
+  EXPECT_FALSE(IsWindowEnabled(Control("ttitle")));
+  EXPECT_FALSE(IsWindowEnabled(Control("Button2")));
+  OpenBook();
+  EXPECT_EQ(Text(Control("ttitle")), "The Lamplighter's Almanac");
+  EXPECT_EQ(Text(Control("tsource")), folder_.Path("AliceSource/"));
+  ExpectConvertState(false);
+  EXPECT_EQ(GetFocus(), Control("Button2"));
+
+  // The label of the focused field is bold, the others not.
+  Retype("ttitle", "A Typed Title");
+  EXPECT_EQ(Text(Control("ttitle")), "A Typed Title");
+  EXPECT_TRUE(IsBold(Control("ttitleLabel")));
+  EXPECT_FALSE(IsBold(Control("tauthorLabel")));
+
+  bool bar_at_box = false;
+  bool hourglass_at_box = true;
+  prompter_.on_show = [&](const MessageBox&) {
+    bar_at_box = IsWindowVisible(Control("prog")) != FALSE;
+    hourglass_at_box = window_->hourglass();
+  };
+  Click("Button2");
+  EXPECT_FALSE(IsBold(Control("ttitleLabel")));
+  ASSERT_EQ(prompter_.boxes.size(), 1u);
+  EXPECT_EQ(prompter_.boxes[0], PlainBox(kComplete));
+  EXPECT_TRUE(bar_at_box);
+  EXPECT_FALSE(hourglass_at_box);
+  EXPECT_TRUE(Exists("Alice.wfpx"));
+  EXPECT_TRUE(Exists("AliceSource/Text/chapter1.xhtml"));
+  const auto position = SendMessageW(Control("prog"), PBM_GETPOS, 0, 0);
+  EXPECT_GT(position, 0);
+  EXPECT_EQ(position, SendMessageW(Control("prog"), PBM_GETRANGE, FALSE, 0));
+  ExpectConvertState(true);
+
+  Click("Button3");
+  ASSERT_EQ(host_.started.size(), 1u);
+  EXPECT_EQ(host_.started[0].first, kHost);
+  EXPECT_EQ(host_.started[0].second, folder_.Path("Alice.wfpx"));
+}
+
+TEST_F(NativeWindow, ADropOpensTheFirstFile) {
+  fs::copy_file(PathFromUtf8(book_), PathFromUtf8(folder_.Path("Second.epub")));
+  Drop({folder_.Path("Second.epub"), book_});
+  EXPECT_TRUE(prompter_.file_dialogs.empty());
+  EXPECT_TRUE(prompter_.boxes.empty());
+  EXPECT_EQ(Text(Control("fich")), folder_.Path("Second.wfpx"));
+  ExpectConvertState(false);
+  // The dropped book is preselected in the next dialog.
+  prompter_.choices.push_back(std::nullopt);
+  Click("Button1");
+  ASSERT_EQ(prompter_.file_dialogs.size(), 1u);
+  EXPECT_EQ(prompter_.file_dialogs[0].file_name, folder_.Path("Second.epub"));
+}
+
+// Bad input leaves the window usable and writes nothing.
+TEST_F(NativeWindow, BadDropsAndTemplatesAreRefusedWithTheirMessages) {
+  fs::create_directories(PathFromUtf8(folder_.Path("folder.epub")));
+  WriteFile(folder_.Path("text.epub"), "plain text, no archive");
+  Drop({folder_.Path("folder.epub")});
+  Drop({folder_.Path("text.epub")});
+  ASSERT_EQ(prompter_.boxes.size(), 2u);
+  EXPECT_EQ(prompter_.boxes[0], ErrorBox("Invalid ePUB file or cannot access it"));
+  EXPECT_EQ(prompter_.boxes[1].text, kInvalidBook);
+  EXPECT_FALSE(IsWindowEnabled(Control("Button2")));
+  EXPECT_EQ(Text(Control("ttitle")), "");
+
+  prompter_.boxes.clear();
+  OpenBook();
+  WriteFile(folder_.Path("not a project.wfpx"), "no archive");
+  Retype("templateedit", folder_.Path("not a project.wfpx"));
+  Click("Button2");
+  ASSERT_EQ(prompter_.boxes.size(), 1u);
+  EXPECT_EQ(prompter_.boxes[0], FatalErrorBox("Error: this project file is invalid (error: 0A)"));
+  EXPECT_FALSE(Exists("AliceSource"));
+  EXPECT_FALSE(Exists("Alice.wfpx"));
+  ExpectConvertState(false);
+}
+
+TEST_F(NativeWindow, PathsWithSpacesAndNonAsciiLettersConvert) {
+  const std::string folder = folder_.Path("Mes livres \xc3\xa9t\xc3\xa9 \xe6\x9b\xb8");
+  fs::create_directories(PathFromUtf8(folder));
+  const std::string book = folder + "\\L\xc3\xa9on.epub";
+  fs::copy_file(PathFromUtf8(book_), PathFromUtf8(book));
+  Drop({book});
+  EXPECT_EQ(Text(Control("fich")), folder + "\\L\xc3\xa9on.wfpx");
+  Click("Button2");
+  ASSERT_EQ(prompter_.boxes.size(), 1u);
+  EXPECT_EQ(prompter_.boxes[0].text, kComplete);
+  EXPECT_TRUE(fs::is_regular_file(PathFromUtf8(folder + "\\L\xc3\xa9on.wfpx")));
+  EXPECT_TRUE(
+      fs::is_regular_file(PathFromUtf8(folder + "\\L\xc3\xa9onSource\\Text\\chapter1.xhtml")));
+}
+
+// A source folder where nothing can be made: the extraction's message, nothing written, the
+// window usable for the next try.
+TEST_F(NativeWindow, AnUnwritableSourceFolderIsReportedAndTheWindowStaysUsable) {
+  OpenBook();
+  // Wine's Z: drive is the Unix root; /proc takes no folder of ours, whoever we run as.
+  Retype("tsource", "Z:\\proc\\lintwick-source\\");
+  Click("Button2");
+  ASSERT_EQ(prompter_.boxes.size(), 1u);
+  EXPECT_EQ(prompter_.boxes[0].caption, "Lintwick");
+  EXPECT_EQ(prompter_.boxes[0].icon, BoxIcon::kError);
+  EXPECT_FALSE(Exists("Alice.wfpx"));
+  ExpectConvertState(false);
+
+  prompter_.boxes.clear();
+  Retype("tsource", folder_.Path("AliceSource/"));
+  Click("Button2");
+  ASSERT_EQ(prompter_.boxes.size(), 1u);
+  EXPECT_EQ(prompter_.boxes[0].text, kComplete);
+}
+
+}  // namespace
+}  // namespace lintwick::app
