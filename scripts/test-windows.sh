@@ -1,24 +1,43 @@
 #!/usr/bin/env bash
 # The Windows build, checked here: installs the mingw-w64 cross compiler, zlib and GoogleTest for
-# it and Wine; cross-builds the core, lintwick-cli and every core test with the windows preset;
-# runs the tests under Wine in a fresh headless prefix. Exits non-zero on any failure.
+# it, Wine and a virtual X server; cross-builds lintwick.exe, lintwick-cli and every test with the
+# windows preset; runs the tests under Wine in a fresh prefix on a virtual display of its own,
+# then the real lintwick.exe end to end with the stand-in Weftpress. Exits non-zero on any
+# failure; screenshots stay in build/windows/screenshots.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$(date +%s)
 
 packages=(cmake ninja-build g++ zlib1g-dev libicu-dev python3 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest
-  wine wine64)
+  wine wine64 xvfb x11-utils xdotool imagemagick)
 bash scripts/install-packages.sh "${packages[@]}"
 
-# A prefix of our own, without a display: nothing may wait for a window or a dialog.
+# A prefix of our own, on a display of our own: the window's tests create real windows, and
+# nothing may wait on the user's screen.
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/lintwick-wine.XXXXXX")
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY
+unset WAYLAND_DISPLAY
+xvfb_pid=""
+for display in $(seq 90 120); do
+  [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] && continue
+  Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=":$display"
+  for _ in $(seq 1 50); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  xdpyinfo >/dev/null 2>&1 && break
+  kill "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+done
+[ -n "$xvfb_pid" ] || { echo "test-windows: no virtual display could be started" >&2; exit 1; }
 # The C locale is English (United States) to Wine, with the ANSI code page 1252: the tests expect
 # that user locale whatever the machine's is.
 export LC_ALL=C.UTF-8
 cleanup() {
   wineserver -k 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$WINEPREFIX"
 }
 trap cleanup EXIT
@@ -29,6 +48,10 @@ wineserver -p </dev/null >/dev/null 2>&1
 wineboot --init </dev/null >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
   </dev/null >/dev/null 2>&1
+# No window manager runs on the display: Wine places, frames and activates its windows itself.
+for value in Managed Decorated; do
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v $value /d N /f </dev/null >/dev/null 2>&1
+done
 
 # The same book converted by the Linux and the Windows lintwick-cli gives the same project but
 # for where and when it ran. The Linux one comes from the dev build when there is one.
@@ -44,8 +67,27 @@ compare() {
     samples/sample.epub
 }
 
+# The real program as a user runs it, and what it is made of.
+end_to_end() {
+  local exe=build/windows/app/win32/lintwick.exe
+  bash tests/app/win32/end_to_end.sh "$exe" \
+    build/windows/tests/weftpress_standin/weftpress_standin.exe samples/sample.epub \
+    build/windows/screenshots
+  # One file: nothing beside it but what every Windows has.
+  local shipped="advapi32 comctl32 comdlg32 dwmapi gdi32 kernel32 msvcrt ole32 shell32 user32 uxtheme"
+  local dlls
+  dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z')
+  echo "lintwick.exe: $(stat -c %s "$exe") bytes; it loads:" $dlls
+  for dll in $dlls; do
+    case " $shipped " in
+      *" ${dll%.dll} "*) ;;
+      *) echo "lintwick.exe needs $dll, which Windows does not ship" >&2; return 1 ;;
+    esac
+  done
+}
+
 status=0
 { cmake --preset windows && cmake --build --preset windows -j2 && compare &&
-  ctest --preset windows; } || status=$?
+  ctest --preset windows && end_to_end; } || status=$?
 echo "test-windows: wall time $(($(date +%s) - started)) s"
 exit $status

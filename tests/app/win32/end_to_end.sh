@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# The real lintwick.exe under Wine on a virtual display, driven with real mouse and keyboard input
+# (xdotool): with the stand-in Weftpress registered it shows its window without a warning; a
+# user's run (open the sample book through the file dialog, Convert, Open Project) ends with the
+# stand-in's report that every path of the project exists; without Weftpress the "Missing
+# Weftpress" question comes first. Screenshots of each step go to SHOTS.
+#
+# Run as: end_to_end.sh LINTWICK_EXE STANDIN_EXE SAMPLE_EPUB SHOTS
+# with DISPLAY naming the virtual display, WINEPREFIX a prefix of the run and its wineserver up.
+set -euo pipefail
+lintwick=$1
+standin=$2
+sample=$3
+shots=$4
+mkdir -p "$shots"
+: "${WINEPREFIX:?}" "${DISPLAY:?}"
+
+books="$WINEPREFIX/drive_c/Books"
+host_folder="$WINEPREFIX/drive_c/Program Files (x86)/Weftpress 4"
+host_key='HKLM\SOFTWARE\Ostrand Software\Weftpress 4'
+pid=""
+
+stop_lintwick() {
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    pid=""
+  fi
+  # The window belongs to a Wine process that outlives the wine command.
+  wine taskkill /f /im lintwick.exe </dev/null >/dev/null 2>&1 || true
+}
+trap stop_lintwick EXIT
+
+fail() {
+  echo "end-to-end: $*" >&2
+  import -window root "$shots/failure.png" 2>/dev/null || true
+  exit 1
+}
+
+# The X window of the top-level window captioned exactly $1, or nothing.
+window_named() {
+  xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+}
+
+wait_for_window() {
+  for _ in $(seq 1 300); do
+    if [ -n "$(window_named "$1")" ]; then return 0; fi
+    sleep 0.1
+  done
+  fail "no window \"$1\" within 30 seconds"
+}
+
+wait_until_gone() {
+  for _ in $(seq 1 300); do
+    if [ -z "$(window_named "$1")" ]; then return 0; fi
+    sleep 0.1
+  done
+  fail "window \"$1\" still there after 30 seconds"
+}
+
+# Clicks at (x, y) of the main window's client area (656 by 395, inside Wine's own frame).
+click_client() {
+  local window
+  window=$(window_named "Lintwick with Weftpress")
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  local frame=$(((WIDTH - 656) / 2))
+  xdotool mousemove $((X + frame + $1)) $((Y + HEIGHT - 395 - frame + $2)) click 1
+}
+
+start_lintwick() {
+  WEFTPRESS_STANDIN_REPORT='C:\Books\report.txt' wine "$lintwick" </dev/null >/dev/null 2>&1 &
+  pid=$!
+}
+
+mkdir -p "$books" "$host_folder"
+cp "$sample" "$books/sample.epub"
+cp "$standin" "$host_folder/wfp.exe"
+rm -rf "$books/sampleSource" "$books/sample.wfpx" "$books/report.txt"
+wine reg add "$host_key" /v FullPath /d 'C:\Program Files (x86)\Weftpress 4\wfp.exe' /f /reg:32 \
+  </dev/null >/dev/null 2>&1
+
+# Weftpress registered: the window, and no warning.
+start_lintwick
+wait_for_window "Lintwick with Weftpress"
+sleep 0.5
+[ -z "$(window_named "Missing Weftpress")" ] || fail "warning shown although Weftpress is installed"
+import -window root "$shots/select-state.png"
+echo "window shown: Lintwick with Weftpress, no warning"
+
+# "1) Open epub...": the file dialog, the book's path typed into it.
+click_client 371 24
+wait_for_window "Open EPUB Ebook File"
+sleep 0.3
+xdotool key ctrl+a
+xdotool type --delay 15 'C:\Books\sample.epub'
+xdotool key Return
+wait_until_gone "Open EPUB Ebook File"
+sleep 0.5
+import -window root "$shots/convert-state.png"
+
+# "2) Convert", then the completion box.
+click_client 473 24
+wait_for_window "Lintwick"
+sleep 0.3
+import -window root "$shots/completion.png"
+[ -f "$books/sample.wfpx" ] || fail "no project after Convert"
+xdotool key Return
+wait_until_gone "Lintwick"
+
+# "3) Open Project": the stand-in checks the project from Windows' side.
+click_client 584 24
+for _ in $(seq 1 300); do
+  [ -f "$books/report.txt" ] && break
+  sleep 0.1
+done
+[ -f "$books/report.txt" ] || fail "Open Project started no Weftpress"
+cat "$books/report.txt"
+grep -qx 'result: all paths exist' "$books/report.txt" || fail "the stand-in found a missing path"
+stop_lintwick
+echo "open, convert, open project: every path of the project exists"
+
+# No Weftpress: the question before the window.
+wine reg delete "$host_key" /f /reg:32 </dev/null >/dev/null 2>&1
+start_lintwick
+wait_for_window "Missing Weftpress"
+sleep 0.5
+[ -z "$(window_named "Lintwick with Weftpress")" ] || fail "the window showed before the warning"
+import -window root "$shots/missing-weftpress.png"
+stop_lintwick
+echo "warning shown first: Missing Weftpress"
