@@ -39,6 +39,46 @@ void Frame(HDC dc, const RECT& area, COLORREF colour) {
   FrameRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
+constexpr UINT_PTR kProgressSubclass = 1;
+
+// The bar in the theme's colours: a frame, the base, and the done part in the accent colour.
+void PaintProgressBar(HWND bar) {
+  PAINTSTRUCT paint;
+  const HDC dc = BeginPaint(bar, &paint);
+  RECT area;
+  GetClientRect(bar, &area);
+  const auto low = static_cast<long long>(SendMessageW(bar, PBM_GETRANGE, TRUE, 0));
+  const auto high = static_cast<long long>(SendMessageW(bar, PBM_GETRANGE, FALSE, 0));
+  const auto position = static_cast<long long>(SendMessageW(bar, PBM_GETPOS, 0, 0));
+  SetDCBrushColor(dc, kBase);
+  FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+  RECT done = area;
+  InflateRect(&done, -1, -1);
+  const long long width = done.right - done.left;
+  done.right = done.left + (high > low ? width * (position - low) / (high - low) : 0);
+  SetDCBrushColor(dc, kAccent);
+  FillRect(dc, &done, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+  Frame(dc, area, kFrame);
+  EndPaint(bar, &paint);
+}
+
+LRESULT CALLBACK ProgressBarProc(HWND bar, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                 DWORD_PTR) {
+  switch (message) {
+    case WM_PAINT:
+      PaintProgressBar(bar);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(bar, ProgressBarProc, kProgressSubclass);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(bar, message, wparam, lparam);
+}
+
 }  // namespace
 
 HBRUSH FaceBrush() {
@@ -105,10 +145,8 @@ void DrawEditFrame(HWND edit, bool focused) {
 }
 
 void ApplyToProgressBar(HWND bar) {
-  // A themed bar ignores its colours; the classic one takes them.
-  SetWindowTheme(bar, L"", L"");
-  SendMessageW(bar, PBM_SETBARCOLOR, 0, static_cast<LPARAM>(kAccent));
-  SendMessageW(bar, PBM_SETBKCOLOR, 0, static_cast<LPARAM>(kBase));
+  // Visual styles draw a bar in their own colours whatever it is told, so it paints itself.
+  SetWindowSubclass(bar, ProgressBarProc, kProgressSubclass, 0);
 }
 
 void ApplyToTooltip(HWND tooltip) {

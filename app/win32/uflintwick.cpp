@@ -112,17 +112,33 @@ std::string WindowText(HWND window) {
 
 }  // namespace
 
-// The progress bar `prog` as the extraction reports to it.
+// The progress bar `prog` as the extraction reports to it. No message is handled while the book
+// is extracted, so the bar paints itself at once, but only when its done part grows by a pixel:
+// a book of 50,000 files would otherwise paint 50,000 times.
 class Tflintwick::ProgressBar : public epub::ProgressIndicator {
  public:
   explicit ProgressBar(HWND bar) : bar_(bar) {}
-  void SetMaximum(int maximum) override { SendMessageW(bar_, PBM_SETRANGE32, 0, maximum); }
+  void SetMaximum(int maximum) override {
+    maximum_ = maximum;
+    drawn_ = -1;
+    SendMessageW(bar_, PBM_SETRANGE32, 0, maximum);
+  }
   void SetPosition(int position) override {
     SendMessageW(bar_, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+    RECT area;
+    GetClientRect(bar_, &area);
+    const long long done =
+        maximum_ > 0 ? static_cast<long long>(area.right) * position / maximum_ : 0;
+    if (done != drawn_) {
+      drawn_ = done;
+      UpdateWindow(bar_);
+    }
   }
 
  private:
   HWND bar_;
+  int maximum_ = 0;
+  long long drawn_ = -1;
 };
 
 Tflintwick::Tflintwick(HINSTANCE instance, Prompter* prompter, HostSystem& host,

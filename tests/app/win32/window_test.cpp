@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,58 @@ bool IsBold(HWND control) {
   GetObjectW(font, sizeof description, &description);
   return description.lfWeight >= FW_BOLD;
 }
+
+// Posts a message to a window of its own when the mouse button is released over `button`, just
+// before the button reports its click; the message waits in the queue until the window handles
+// pending messages, and records what `look` sees then.
+class ConversionProbe {
+ public:
+  struct Moment {
+    bool hourglass;
+    bool bar_visible;
+    bool convert_enabled;
+    bool extracted;
+  };
+
+  ConversionProbe(HWND button, std::function<Moment()> look)
+      : button_(button), look_(std::move(look)) {
+    probe_ =
+        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    SetWindowSubclass(probe_, ProbeProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowSubclass(button_, ButtonProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  }
+  ~ConversionProbe() {
+    RemoveWindowSubclass(button_, ButtonProc, 1);
+    DestroyWindow(probe_);
+  }
+  ConversionProbe(const ConversionProbe&) = delete;
+  ConversionProbe& operator=(const ConversionProbe&) = delete;
+
+  std::vector<Moment> seen;
+
+ private:
+  static LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                     UINT_PTR, DWORD_PTR self) {
+    if (message == WM_LBUTTONUP) {
+      PostMessageW(reinterpret_cast<ConversionProbe*>(self)->probe_, WM_APP, 0, 0);
+    }
+    return DefSubclassProc(window, message, wparam, lparam);
+  }
+  static LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                    UINT_PTR, DWORD_PTR self) {
+    if (message == WM_APP) {
+      auto* probe = reinterpret_cast<ConversionProbe*>(self);
+      probe->seen.push_back(probe->look_());
+      return 0;
+    }
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(window, ProbeProc, 1);
+    return DefSubclassProc(window, message, wparam, lparam);
+  }
+
+  HWND button_;
+  HWND probe_ = nullptr;
+  std::function<Moment()> look_;
+};
 
 // A window of the program on the display, with a temporary folder that holds the sample book.
 class NativeWindow : public ::testing::Test {
@@ -298,6 +351,29 @@ TEST_F(NativeWindow, AResizeStretchesTheFieldsAndMovesTheRightButtons) {
   EXPECT_TRUE(SamePlace(Place(Control("prog")), 323, 47, 317, 17));
 }
 
+// The system tells a per-monitor aware window of a new DPI with WM_DPICHANGED; every figure of
+// the layout scales from its 96-DPI value, and the font grows with it.
+TEST_F(NativeWindow, ANewDpiScalesTheLayout) {
+  RECT outer;
+  GetWindowRect(window_->hwnd(), &outer);
+  RECT suggested = {outer.left, outer.top, outer.left + 1000, outer.top + 640};
+  SendMessageW(window_->hwnd(), WM_DPICHANGED, MAKEWPARAM(144, 144),
+               reinterpret_cast<LPARAM>(&suggested));
+  Pump();
+  RECT client;
+  GetClientRect(window_->hwnd(), &client);
+  const int stretch = client.right - 984;  // 656 at 144 DPI
+  // Halves round away from zero: 323 x 1.5 = 484.5 gives 485.
+  EXPECT_TRUE(SamePlace(Place(Control("Button1")), 485, 12, 146, 50));
+  EXPECT_TRUE(SamePlace(Place(Control("ttitle")), 27, 116, 776 + stretch, 32));
+  EXPECT_TRUE(SamePlace(Place(Control("bselwfp")), 833 + stretch, 257, 128, 42));
+  LOGFONTW font = {};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Control("ttitle"), WM_GETFONT, 0, 0)),
+             sizeof font, &font);
+  EXPECT_EQ(font.lfHeight, -16);  // 8 points at 144 DPI
+  EXPECT_EQ(platform::Utf8(font.lfFaceName), "Tahoma");
+}
+
 TEST_F(NativeWindow, TheTabOrderFollowsTheTable) {
   OpenBook();
   const char* order[] = {"Button1", "Button2",  "Button3",      "ttitle",       "tauthor",
@@ -358,6 +434,13 @@ TEST_F(NativeWindow, OpenTypeConvertAndOpenProject) {
   EXPECT_TRUE(IsBold(Control("ttitleLabel")));
   EXPECT_FALSE(IsBold(Control("tauthorLabel")));
 
+  // What the window looks like while the conversion runs: seen by a message that was waiting
+  // when "2) Convert" was clicked, handled once just before the extraction.
+  ConversionProbe probe(Control("Button2"), [&] {
+    return ConversionProbe::Moment{window_->hourglass(), IsWindowVisible(Control("prog")) != FALSE,
+                                   IsWindowEnabled(Control("Button2")) != FALSE,
+                                   Exists("AliceSource")};
+  });
   bool bar_at_box = false;
   bool hourglass_at_box = true;
   prompter_.on_show = [&](const MessageBox&) {
@@ -365,6 +448,11 @@ TEST_F(NativeWindow, OpenTypeConvertAndOpenProject) {
     hourglass_at_box = window_->hourglass();
   };
   Click("Button2");
+  ASSERT_EQ(probe.seen.size(), 1u);
+  EXPECT_TRUE(probe.seen[0].hourglass);
+  EXPECT_TRUE(probe.seen[0].bar_visible);
+  EXPECT_FALSE(probe.seen[0].convert_enabled);
+  EXPECT_FALSE(probe.seen[0].extracted);
   EXPECT_FALSE(IsBold(Control("ttitleLabel")));
   ASSERT_EQ(prompter_.boxes.size(), 1u);
   EXPECT_EQ(prompter_.boxes[0], PlainBox(kComplete));
