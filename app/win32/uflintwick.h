@@ -34,6 +34,7 @@ class Tflintwick : private WindowView {
   // The control by its name ("Button1", "ttitle", "ttitleLabel", "prog", "linfo", ...); null
   // for a name the window does not have.
   HWND Control(std::string_view name) const;
+  HWND Tooltip() const { return tooltip_; }
   bool hourglass() const { return hourglass_; }
   FlintwickHandlers& handlers() { return *handlers_; }
 

@@ -13,6 +13,7 @@
 #include "project/builtin_template.h"
 #include "tests/support/epub_builder.h"
 #include "tests/support/fake_guids.h"
+#include "tests/support/fixed_clock.h"
 #include "tests/support/shell.h"
 #include "tests/support/temp_folder.h"
 
@@ -26,11 +27,6 @@ using test::Quoted;
 using test::ReadFile;
 using test::TempFolder;
 using test::WriteFile;
-
-class FixedClock : public platform::Clock {
- public:
-  platform::LocalDateTime Now() const override { return {2012, 10, 18, 14, 20, 37}; }
-};
 
 class RecordingPrompter : public BuilderPrompter {
  public:
@@ -123,7 +119,7 @@ class BuilderTest : public ::testing::Test {
   TempFolder folder_;
   epub::Book book_;
   ProjectInputs inputs_;
-  FixedClock clock_;
+  test::FixedClock clock_;
   test::CountingGuids guids_;
   RecordingPrompter prompter_;
   std::string app_data_ = folder_.Path("appdata");

@@ -337,6 +337,50 @@ TEST_F(NativeWindow, IsLaidOutAsDesigned) {
   EXPECT_EQ(limits.ptMinTrackSize.y, std::min<LONG>(430, outer.bottom - outer.top));
 }
 
+TEST_F(NativeWindow, TheBrowseButtonsExplainThemselves) {
+  const std::pair<const char*, const char*> tips[] = {
+      {"bselwfp", "Select where you want to place your WFPX file."},
+      {"bselexe", "Select where you want to place your publication file."},
+      {"bselfold", "Select where you want to place extracted files."},
+      {"bseltemplate", "Select an existing template"},
+      {"Button1", ""},
+      {"bhelp", ""},
+  };
+  const HWND tooltip = window_->Tooltip();
+  EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 4);
+  for (const auto& [name, tip] : tips) {
+    wchar_t text[128] = {};
+    TOOLINFOW tool = {};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = window_->hwnd();
+    tool.uId = reinterpret_cast<UINT_PTR>(Control(name));
+    tool.lpszText = text;
+    SendMessageW(tooltip, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_EQ(platform::Utf8(text), tip) << name;
+  }
+}
+
+// The program's resources as lintwick.exe has them: the built-in template exactly once, the
+// icon and the version.
+TEST(ProgramResources, TheTemplateIsThereOnceBesideIconAndVersion) {
+  const HMODULE program = GetModuleHandleW(nullptr);
+  int languages = 0;
+  EnumResourceLanguagesW(
+      program, MAKEINTRESOURCEW(10) /* RT_RCDATA */, L"TPL",
+      [](HMODULE, LPCWSTR, LPCWSTR, WORD, LONG_PTR count) -> BOOL {
+        ++*reinterpret_cast<int*>(count);
+        return TRUE;
+      },
+      reinterpret_cast<LONG_PTR>(&languages));
+  EXPECT_EQ(languages, 1);
+  EXPECT_NE(FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */),
+            nullptr);
+  EXPECT_NE(FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(16) /* RT_VERSION */),
+            nullptr);
+  EXPECT_NE(FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24) /* RT_MANIFEST */),
+            nullptr);
+}
+
 TEST_F(NativeWindow, AResizeStretchesTheFieldsAndMovesTheRightButtons) {
   RECT outer;
   GetWindowRect(window_->hwnd(), &outer);
