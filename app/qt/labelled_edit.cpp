@@ -3,14 +3,9 @@
 #include <QEvent>
 #include <QFocusEvent>
 
+#include "app/window_layout.h"
+
 namespace lintwick::app {
-
-namespace {
-
-// The gap between the label's bottom and the field's top.
-constexpr int kLabelGap = 3;
-
-}  // namespace
 
 LabelledEdit::LabelledEdit(const QString& name, const QString& label, QWidget* parent)
     : QLineEdit(parent), label_(new QLabel(label, parent)) {
@@ -28,7 +23,7 @@ void LabelledEdit::Place(const QRect& geometry) {
   bold.setBold(true);
   const QFontMetrics metrics(bold);
   const int height = metrics.height();
-  label_->setGeometry(geometry.left(), geometry.top() - kLabelGap - height,
+  label_->setGeometry(geometry.left(), geometry.top() - layout::kLabelGap - height,
                       metrics.horizontalAdvance(label_->text()) + 2, height);
 }
 

@@ -13,21 +13,15 @@
 #include "app/messages.h"
 #include "app/qt/qt_prompter.h"
 #include "app/qt/window_menu.h"
+#include "app/window_layout.h"
 
 namespace lintwick::app {
 
 namespace {
 
-// The window's client area as laid out; the controls that follow a resize keep their distance to
-// the right edge or stretch with the width from these.
-constexpr int kClientWidth = 656;
-constexpr int kClientHeight = 395;
-constexpr int kFieldLeft = 18;
-constexpr int kFieldWidth = 517;
-constexpr int kFieldHeight = 21;
-constexpr int kBrowseLeft = 555;
-constexpr int kBrowseWidth = 85;
-constexpr int kBrowseHeight = 28;
+QRect Geometry(const layout::Place& place) {
+  return {place.left, place.top, place.width, place.height};
+}
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption,
                         const QRect& geometry, const char* tooltip = nullptr) {
@@ -72,8 +66,8 @@ Tflintwick::Tflintwick(Prompter* prompter, HostSystem& host, ConversionServices 
   font.setPixelSize(11);  // 8 points at 96 dots per inch
   setFont(font);
   setAcceptDrops(true);
-  resize(kClientWidth, kClientHeight);
-  setMinimumSize(kClientWidth, kClientHeight);
+  resize(layout::kClientWidth, layout::kClientHeight);
+  setMinimumSize(layout::kClientWidth, layout::kClientHeight);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
@@ -96,9 +90,9 @@ Tflintwick::~Tflintwick() {
 
 void Tflintwick::CreateControls() {
   // Created in tab order, which Qt follows.
-  Button1 = MakeButton(this, "Button1", "1) Open epub...", {323, 8, 97, 33});
-  Button2 = MakeButton(this, "Button2", "2) Convert", {426, 8, 95, 33});
-  Button3 = MakeButton(this, "Button3", "3) Open Project", {527, 8, 114, 33});
+  Button1 = MakeButton(this, "Button1", "1) Open epub...", Geometry(layout::kButton1));
+  Button2 = MakeButton(this, "Button2", "2) Convert", Geometry(layout::kButton2));
+  Button3 = MakeButton(this, "Button3", "3) Open Project", Geometry(layout::kButton3));
   ttitle = new LabelledEdit("ttitle", "Ebook Title:", this);
   tauthor = new LabelledEdit("tauthor", "Ebook Author:", this);
   fich = new LabelledEdit("fich", "Output Project File (.WFPX):", this);
@@ -115,12 +109,12 @@ void Tflintwick::CreateControls() {
   bseltemplate = MakeButton(this, "bseltemplate", "Browse...", {}, "Select an existing template");
   prog = new QProgressBar(this);
   prog->setObjectName("prog");
-  prog->setGeometry(323, 47, 317, 17);
+  prog->setGeometry(Geometry(layout::kProgress));
   prog->setTextVisible(false);
   bhelp = MakeButton(this, "bhelp", "&Help", {});
   linfo = new QLabel(this);
   linfo->setObjectName("linfo");
-  linfo->setGeometry(18, 8, 299, 33);
+  linfo->setGeometry(Geometry(layout::kInfo));
   linfo->setWordWrap(true);
   linfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -172,18 +166,18 @@ void Tflintwick::ConnectHandlers() {
 }
 
 void Tflintwick::Layout() {
-  const int stretch = width() - kClientWidth;
-  const int field_tops[] = {77, 125, 178, 229, 285, 343};
+  // Nothing moves vertically; the fields stretch and the right-hand buttons follow the width.
+  const int stretch = width() - layout::kClientWidth;
   LabelledEdit* edits[] = {ttitle, tauthor, fich, texe, tsource, templateedit};
   for (std::size_t i = 0; i < std::size(edits); ++i) {
-    edits[i]->Place({kFieldLeft, field_tops[i], kFieldWidth + stretch, kFieldHeight});
+    edits[i]->Place({layout::kFieldLeft, layout::kFieldTops[i], layout::kFieldWidth + stretch,
+                     layout::kFieldHeight});
   }
-  const int right = kBrowseLeft + stretch;
-  bselwfp->setGeometry(right, 171, kBrowseWidth, kBrowseHeight);
-  bselexe->setGeometry(right, 222, kBrowseWidth, kBrowseHeight);
-  bselfold->setGeometry(right, 278, kBrowseWidth, kBrowseHeight);
-  bseltemplate->setGeometry(right, 336, kBrowseWidth, kBrowseHeight);
-  bhelp->setGeometry(right, 74, kBrowseWidth, kBrowseHeight);
+  QPushButton* right[] = {bselwfp, bselexe, bselfold, bseltemplate, bhelp};
+  for (std::size_t i = 0; i < std::size(right); ++i) {
+    right[i]->setGeometry(layout::kRightButtonLeft + stretch, layout::kRightButtonTops[i],
+                          layout::kRightButtonWidth, layout::kRightButtonHeight);
+  }
 }
 
 void Tflintwick::resizeEvent(QResizeEvent* event) {

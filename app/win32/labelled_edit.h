@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/win32/layout.h"
+#include "app/window_layout.h"
 
 namespace lintwick::app {
 

@@ -6,7 +6,7 @@
 
 #include "app/messages.h"
 #include "app/win32/carbon_theme.h"
-#include "app/win32/layout.h"
+#include "app/window_layout.h"
 #include "app/win32/win32_prompter.h"
 #include "platform/win32/wide.h"
 

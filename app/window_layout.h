@@ -1,5 +1,5 @@
-// The window's layout in pixels at 96 dots per inch; the window scales every figure to the DPI of
-// its monitor.
+// The window's layout in pixels at 96 dots per inch, as both front ends place their controls;
+// the native window scales every figure to the DPI of its monitor.
 #pragma once
 
 namespace lintwick::app::layout {
