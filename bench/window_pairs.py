@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Times how long programs take to show their window, in alternating rounds.
 
-    window_pairs.py --display :N [--rounds 7] [--warmup 1] [--interval 0.005] [--timeout 60]
-                    [--log FILE] [--unwanted CAPTION ...] CAPTION_A COMMAND_A CAPTION_B COMMAND_B
+    window_pairs.py --display :N [--rounds 7] [--warmup 1] [--interval 0.005] [--settle 0.3]
+                    [--timeout 60] [--log FILE] [--unwanted CAPTION ...]
+                    CAPTION_A COMMAND_A CAPTION_B COMMAND_B
 
 Each round starts A, waits until a top-level window named CAPTION_A is viewable on the X
 display, ends A, then does the same with B; so slow drifts of the machine hit both alike. A
@@ -13,8 +14,14 @@ ours (WINEPREFIX and the like come from the caller).
 The time of one run is from just before the process is created to the first poll that sees the
 window mapped: the display is polled every --interval seconds, straight through Xlib (no helper
 process per poll, which would take a core from the program being measured on a small machine).
-A poll costs a few hundred microseconds, so a time is late by at most one polling period, a
-little more than --interval, and by half of it on average, on both sides alike.
+A poll costs about 0.3 ms with a Qt program on the display and 1 to 2 ms with Wine's many
+hidden windows, so a time is late by at most one polling period (5.3 to 7 ms measured with the
+default --interval) and by half of it on average, on both sides alike.
+
+Before each start the helper rests --settle seconds: a Wine program's end goes on in the
+server for a while after its process is gone, and a start that overlaps it is slower by a
+varying amount (under Wine, the same program against itself spread by a fifth without the rest
+and by a few percent with it).
 
 Only the root window's children are searched: the display has no window manager, so every
 top-level window is one of them (a window manager would put each in a frame of its own).
@@ -167,8 +174,10 @@ class Display:
 
 
 class Runner:
-    def __init__(self, interval: float, timeout: float, unwanted: list[str], log) -> None:
+    def __init__(self, interval: float, settle: float, timeout: float, unwanted: list[str],
+                 log) -> None:
         self.display: Display | None = None
+        self.settle = settle
         self.unwanted = set(unwanted)
         self.interval = interval
         self.timeout = timeout
@@ -187,6 +196,9 @@ class Runner:
 
     def time_to_window(self, caption: str, command: list[str]) -> float:
         self.wait_gone(caption)
+        # The previous program's end (its X resources, Wine's server tidying after it) is not
+        # part of this one's start.
+        time.sleep(self.settle)
         # Its own session, so that ending it ends whatever it started too.
         start = time.perf_counter()
         self.process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=self.log,
@@ -245,6 +257,8 @@ def main(argv: list[str]) -> int:
     ap.add_argument("--warmup", type=int, default=1, help="unmeasured rounds first (default 1)")
     ap.add_argument("--interval", type=float, default=0.005,
                     help="seconds between polls of the display (default 0.005)")
+    ap.add_argument("--settle", type=float, default=0.3,
+                    help="seconds of rest before each start (default 0.3)")
     ap.add_argument("--timeout", type=float, default=60,
                     help="seconds a program may take to show its window (default 60)")
     ap.add_argument("--log", help="file for the programs' output (default: discarded)")
@@ -269,7 +283,7 @@ def main(argv: list[str]) -> int:
     display = None
     runner = None
     try:
-        runner = Runner(a.interval, a.timeout, a.unwanted, log)
+        runner = Runner(a.interval, a.settle, a.timeout, a.unwanted, log)
         display = Display(a.display, runner.end)
         runner.display = display
         # Warm-up rounds fill the page cache with the programs and their libraries.
