@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/win32/system_function.h"
+
 namespace lintwick::app::carbon {
 
 namespace {
@@ -150,14 +152,19 @@ void ApplyToProgressBar(HWND bar) {
 }
 
 void ApplyToTooltip(HWND tooltip) {
-  SetWindowTheme(tooltip, L"", L"");
+  // Visual styles draw tooltips in their own colours unless the tooltip opts out.
+  static const auto set_theme =
+      platform::SystemFunction<decltype(::SetWindowTheme)>(L"uxtheme.dll", "SetWindowTheme");
+  if (set_theme != nullptr) set_theme(tooltip, L"", L"");
   SendMessageW(tooltip, TTM_SETTIPBKCOLOR, static_cast<WPARAM>(kBase), 0);
   SendMessageW(tooltip, TTM_SETTIPTEXTCOLOR, static_cast<WPARAM>(kText), 0);
 }
 
 void UseDarkTitleBar(HWND window) {
+  static const auto set_attribute = platform::SystemFunction<decltype(::DwmSetWindowAttribute)>(
+      L"dwmapi.dll", "DwmSetWindowAttribute");
   const BOOL dark = TRUE;
-  DwmSetWindowAttribute(window, kImmersiveDarkMode, &dark, sizeof dark);
+  if (set_attribute != nullptr) set_attribute(window, kImmersiveDarkMode, &dark, sizeof dark);
 }
 
 }  // namespace lintwick::app::carbon

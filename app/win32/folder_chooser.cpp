@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/starting_folder.h"
+#include "platform/win32/system_function.h"
 #include "platform/win32/wide.h"
 
 namespace lintwick::app {
@@ -54,9 +55,15 @@ PIDLIST_ABSOLUTE Browse(BROWSEINFOW& info) {
   PIDLIST_ABSOLUTE item = nullptr;
   {
     DisabledWindows disabled;
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    static const auto initialize =
+        platform::SystemFunction<decltype(::CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
+    static const auto uninitialize =
+        platform::SystemFunction<decltype(::CoUninitialize)>(L"ole32.dll", "CoUninitialize");
+    const HRESULT com = initialize != nullptr && uninitialize != nullptr
+                            ? initialize(nullptr, COINIT_APARTMENTTHREADED)
+                            : E_FAIL;
     item = SHBrowseForFolderW(&info);
-    if (SUCCEEDED(com)) CoUninitialize();
+    if (SUCCEEDED(com)) uninitialize();
   }
   if (active != nullptr) SetActiveWindow(active);
   return item;

@@ -6,8 +6,8 @@
 
 #include "app/messages.h"
 #include "app/win32/carbon_theme.h"
-#include "app/window_layout.h"
 #include "app/win32/win32_prompter.h"
+#include "app/window_layout.h"
 #include "platform/win32/wide.h"
 
 namespace lintwick::app {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/win32/folder_chooser.h"
+#include "platform/win32/system_function.h"
 #include "platform/win32/wide.h"
 
 namespace lintwick::app {
@@ -78,8 +79,12 @@ bool Win32Prompter::ChooseFile(FileChooser& chooser) {
       OFN_EXPLORER | OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
   const bool open = chooser.kind == FileChooser::Kind::kOpen;
   dialog.Flags |= open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT;
-  const BOOL chosen = open ? GetOpenFileNameW(&dialog) : GetSaveFileNameW(&dialog);
-  if (!chosen) return false;
+  static const auto open_dialog =
+      platform::SystemFunction<decltype(::GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
+  static const auto save_dialog =
+      platform::SystemFunction<decltype(::GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
+  const auto show = open ? open_dialog : save_dialog;
+  if (show == nullptr || !show(&dialog)) return false;
   chooser.file_name = platform::Utf8(file.data());
   return true;
 }
