@@ -28,9 +28,9 @@ void LabelledEdit::SetFonts(HFONT normal, HFONT bold) {
   SendMessageW(label_, WM_SETFONT, reinterpret_cast<WPARAM>(focused_ ? bold : normal), TRUE);
 }
 
-void LabelledEdit::Place(const RECT& place, int gap) {
+void LabelledEdit::Place(const RECT& place, int gap, BOOL repaint) {
   MoveWindow(edit_, place.left, place.top, place.right - place.left, place.bottom - place.top,
-             TRUE);
+             repaint);
   // Room for the bold form, so the label does not grow when the field takes the focus.
   const int length = GetWindowTextLengthW(label_);
   std::wstring caption(static_cast<std::size_t>(length) + 1, L'\0');
@@ -41,7 +41,7 @@ void LabelledEdit::Place(const RECT& place, int gap) {
   GetTextExtentPoint32W(dc, caption.c_str(), length, &size);
   SelectObject(dc, old_font);
   ReleaseDC(label_, dc);
-  MoveWindow(label_, place.left, place.top - gap - size.cy, size.cx + 2, size.cy, TRUE);
+  MoveWindow(label_, place.left, place.top - gap - size.cy, size.cx + 2, size.cy, repaint);
 }
 
 void LabelledEdit::SetCueBanner(const std::wstring& text) {

@@ -22,7 +22,7 @@ class LabelledEdit {
   // The fonts to draw with; the label measures its bold form so it never grows on focus.
   void SetFonts(HFONT normal, HFONT bold);
   // Places the field at `place` (pixels) and the label above it; `gap` between them.
-  void Place(const RECT& place, int gap);
+  void Place(const RECT& place, int gap, BOOL repaint);
   void SetCueBanner(const std::wstring& text);
 
   HWND edit() const { return edit_; }

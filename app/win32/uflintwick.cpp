@@ -145,10 +145,16 @@ Tflintwick::Tflintwick(HINSTANCE instance, Prompter* prompter, HostSystem& host,
                        ConversionServices services)
     : instance_(instance) {
   RegisterWindowClass(instance, WindowProc);
-  window_ = CreateWindowExW(0, kClassName, platform::Wide(messages::kWindowCaption).c_str(),
-                            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
-                            layout::kClientWidth, layout::kClientHeight, nullptr, nullptr, instance,
-                            this);
+  // Made at the size of the designed client area for the system's DPI, so that nothing is laid
+  // out twice; a monitor of another DPI or a frame of another size is corrected below.
+  constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+  const UINT system_dpi = WindowDpi(nullptr);
+  RECT designed = {0, 0, MulDiv(layout::kClientWidth, static_cast<int>(system_dpi), 96),
+                   MulDiv(layout::kClientHeight, static_cast<int>(system_dpi), 96)};
+  AdjustWindowRectEx(&designed, kStyle, FALSE, 0);
+  window_ = CreateWindowExW(0, kClassName, platform::Wide(messages::kWindowCaption).c_str(), kStyle,
+                            CW_USEDEFAULT, CW_USEDEFAULT, designed.right - designed.left,
+                            designed.bottom - designed.top, nullptr, nullptr, instance, this);
   if (window_ == nullptr) throw std::runtime_error("The window cannot be created.");
   carbon::UseDarkTitleBar(window_);
   DragAcceptFiles(window_, TRUE);
@@ -164,9 +170,13 @@ Tflintwick::Tflintwick(HINSTANCE instance, Prompter* prompter, HostSystem& host,
   GetWindowRect(window_, &outer);
   GetClientRect(window_, &client);
   frame_ = {(outer.right - outer.left) - client.right, (outer.bottom - outer.top) - client.bottom};
-  SetWindowPos(window_, nullptr, 0, 0, Scaled(layout::kClientWidth) + frame_.cx,
-               Scaled(layout::kClientHeight) + frame_.cy,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (client.right != Scaled(layout::kClientWidth) ||
+      client.bottom != Scaled(layout::kClientHeight)) {
+    SetWindowPos(window_, nullptr, 0, 0, Scaled(layout::kClientWidth) + frame_.cx,
+                 Scaled(layout::kClientHeight) + frame_.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  Layout();
 
   if (prompter == nullptr) {
     own_prompter_ = std::make_unique<Win32Prompter>(window_);
@@ -212,7 +222,9 @@ void Tflintwick::CreateControls() {
   make_button(Button::bhelp);
   linfo_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0,
                            0, 0, window_, ControlId(kInfoId), instance_, nullptr);
+}
 
+void Tflintwick::CreateTooltips() {
   tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
                              nullptr, instance_, nullptr);
@@ -227,6 +239,7 @@ void Tflintwick::CreateControls() {
     tool.lpszText = const_cast<wchar_t*>(kButtonTexts[i].tooltip);
     SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   }
+  SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 }
 
 void Tflintwick::InstallWindowMenu() {
@@ -248,11 +261,10 @@ void Tflintwick::ApplyDpi(UINT dpi) {
   }
   for (const auto& field : fields_) field->SetFonts(font_, bold_font_);
   SendMessageW(linfo_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  if (tooltip_ != nullptr)
+    SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   if (old_font != nullptr) DeleteObject(old_font);
   if (old_bold != nullptr) DeleteObject(old_bold);
-  Layout();
-  InvalidateRect(window_, nullptr, TRUE);
 }
 
 int Tflintwick::Scaled(int pixels) const {
@@ -265,8 +277,11 @@ void Tflintwick::Layout() {
   GetClientRect(window_, &client);
   // Nothing moves vertically; the fields stretch and the right-hand buttons follow the width.
   const int stretch = client.right - Scaled(layout::kClientWidth);
-  const auto place = [this](HWND control, const layout::Place& at) {
-    MoveWindow(control, Scaled(at.left), Scaled(at.top), Scaled(at.width), Scaled(at.height), TRUE);
+  // A hidden window paints everything when it shows.
+  const BOOL repaint = IsWindowVisible(window_);
+  const auto place = [this, repaint](HWND control, const layout::Place& at) {
+    MoveWindow(control, Scaled(at.left), Scaled(at.top), Scaled(at.width), Scaled(at.height),
+               repaint);
   };
   place(buttons_[Index(Button::Button1)], layout::kButton1);
   place(buttons_[Index(Button::Button2)], layout::kButton2);
@@ -278,14 +293,14 @@ void Tflintwick::Layout() {
     const RECT at = {Scaled(layout::kFieldLeft), top,
                      Scaled(layout::kFieldLeft + layout::kFieldWidth) + stretch,
                      top + Scaled(layout::kFieldHeight)};
-    fields_[i]->Place(at, Scaled(layout::kLabelGap));
+    fields_[i]->Place(at, Scaled(layout::kLabelGap), repaint);
   }
   const Button right[] = {Button::bselwfp, Button::bselexe, Button::bselfold, Button::bseltemplate,
                           Button::bhelp};
   for (std::size_t i = 0; i < std::size(right); ++i) {
     MoveWindow(buttons_[Index(right[i])], Scaled(layout::kRightButtonLeft) + stretch,
                Scaled(layout::kRightButtonTops[i]), Scaled(layout::kRightButtonWidth),
-               Scaled(layout::kRightButtonHeight), TRUE);
+               Scaled(layout::kRightButtonHeight), repaint);
   }
 }
 
@@ -304,6 +319,8 @@ void Tflintwick::Show(int show_command) {
   }
   ShowWindow(window_, show_command);
   UpdateWindow(window_);
+  // Tooltips matter only once the window can be pointed at.
+  if (tooltip_ == nullptr) CreateTooltips();
 }
 
 bool Tflintwick::PreTranslate(MSG& message) {
@@ -457,6 +474,8 @@ LRESULT Tflintwick::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       SetWindowPos(window_, nullptr, suggested->left, suggested->top,
                    suggested->right - suggested->left, suggested->bottom - suggested->top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
+      Layout();
+      InvalidateRect(window_, nullptr, TRUE);
       return 0;
     }
     case WM_CLOSE:

@@ -45,8 +45,9 @@ class Tflintwick : private WindowView {
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
 
   void CreateControls();
+  void CreateTooltips();
   void InstallWindowMenu();
-  // Fonts and places for the window's current DPI.
+  // The fonts for `dpi`; Layout places the controls for it.
   void ApplyDpi(UINT dpi);
   void Layout();
   int Scaled(int pixels) const;
