@@ -45,11 +45,11 @@ std::wstring WindowText(HWND window) {
   return text;
 }
 
-// The first dialog of this thread that shows while a modal call runs, handed to `act` once. The
-// dialog's own message loop runs the timer.
+// The first dialog of this thread that shows while a modal call runs, handed to `act` at every
+// tick of a timer until `act` says it is done. The dialog's own message loop runs the timer.
 class DialogRobot {
  public:
-  explicit DialogRobot(std::function<void(HWND)> act) : act_(std::move(act)) {
+  explicit DialogRobot(std::function<bool(HWND)> act) : act_(std::move(act)) {
     current_ = this;
     timer_ = SetTimer(nullptr, 0, 50, Tick);
   }
@@ -77,13 +77,20 @@ class DialogRobot {
         },
         reinterpret_cast<LPARAM>(&dialog));
     if (dialog == nullptr) return;
-    current_->acted_ = true;
-    current_->act_(dialog);
+    current_->acted_ = current_->act_(dialog);
+    // A dialog that never gets where `act` waits for is cancelled, so that the test fails
+    // instead of waiting for ever.
+    if (!current_->acted_ && ++current_->ticks_ > kPatienceTicks) {
+      PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+      current_->acted_ = true;
+    }
   }
 
+  static constexpr int kPatienceTicks = 200;  // ten seconds
   static inline DialogRobot* current_ = nullptr;
-  std::function<void(HWND)> act_;
+  std::function<bool(HWND)> act_;
   UINT_PTR timer_ = 0;
+  int ticks_ = 0;
   bool acted_ = false;
 };
 
@@ -127,6 +134,7 @@ TEST_F(RealDialogs, AQuestionBoxShowsItsCaptionAndTextAndGivesTheAnswer) {
     caption = WindowText(box);
     text_shown = ChildWithText(box, L"Update other fields automatically?") != nullptr;
     PostMessageW(box, WM_COMMAND, IDNO, 0);
+    return true;
   });
   EXPECT_EQ(prompter.Show(QuestionBox("User Confirmation", "Update other fields automatically?")),
             BoxAnswer::kNo);
@@ -147,6 +155,7 @@ TEST_F(RealDialogs, TheOpenDialogShowsItsTitleAndReturnsTheChosenFile) {
     // The file name box of the dialog (cmb13), then its OK button.
     SetDlgItemTextW(dialog, 0x47c, platform::Wide(book).c_str());
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    return true;
   });
   ASSERT_TRUE(prompter.ChooseFile(oepub));
   EXPECT_EQ(title, L"Open EPUB Ebook File");
@@ -160,6 +169,7 @@ TEST_F(RealDialogs, TheSaveDialogAddsTheDefaultExtension) {
   DialogRobot robot([&](HWND dialog) {
     SetDlgItemTextW(dialog, 0x47c, platform::Wide(folder.Path("Moby")).c_str());
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    return true;
   });
   ASSERT_TRUE(prompter.ChooseFile(swfp));
   EXPECT_EQ(swfp.file_name, folder.Path("Moby.wfpx"));
@@ -168,7 +178,7 @@ TEST_F(RealDialogs, TheSaveDialogAddsTheDefaultExtension) {
 TEST_F(RealDialogs, ACancelledDialogLeavesTheChooserAsItWas) {
   Win32Prompter prompter(owner_);
   FileChooser owfp = MakeOwfp();
-  DialogRobot robot([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
+  DialogRobot robot([](HWND dialog) { return PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0) != 0; });
   EXPECT_FALSE(prompter.ChooseFile(owfp));
   EXPECT_EQ(owfp.file_name, "*.wfpx");
 }
@@ -182,10 +192,25 @@ TEST_F(RealDialogs, TheFolderBrowserPreselectsTheStartingFolder) {
   Win32Prompter prompter(owner_);
   bool instruction_shown = false;
   DialogRobot robot([&](HWND dialog) {
+    // The browser opens the tree down to the starting folder bit by bit; OK once it is there.
+    const HWND tree = FindWindowExW(dialog, nullptr, WC_TREEVIEWW, nullptr);
+    const auto item =
+        reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    wchar_t text[MAX_PATH] = {};
+    TVITEMW data = {};
+    data.mask = TVIF_TEXT;
+    data.hItem = item;
+    data.pszText = text;
+    data.cchTextMax = MAX_PATH;
+    if (item == nullptr || !SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data)) ||
+        std::wstring(text) != L"Source") {
+      return false;
+    }
     instruction_shown =
         ChildWithText(dialog, L"Please select the folder where files should be extracted to:") !=
         nullptr;
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    return true;
   });
   std::string chosen = start;
   ASSERT_TRUE(prompter.ChooseFolder(
