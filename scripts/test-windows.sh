@@ -86,8 +86,18 @@ end_to_end() {
   done
 }
 
+# Wine's desktop process for the whole run, started away from the tests' output pipes
+# (tests/app/win32/hold_desktop.cpp says why).
+hold_desktop() {
+  wine build/windows/tests/app/win32/hold_desktop.exe </dev/null >/dev/null 2>&1 &
+  for _ in $(seq 1 100); do
+    xwininfo -root -children 2>/dev/null | grep -q '"explorer.exe"' && break
+    sleep 0.1
+  done
+}
+
 status=0
-{ cmake --preset windows && cmake --build --preset windows -j2 && compare &&
+{ cmake --preset windows && cmake --build --preset windows -j2 && compare && hold_desktop &&
   ctest --preset windows && end_to_end; } || status=$?
 echo "test-windows: wall time $(($(date +%s) - started)) s"
 exit $status
