@@ -457,10 +457,18 @@ TEST_F(NativeWindow, TheSystemMenuStartsWithHelpAndAbout) {
   EXPECT_EQ(prompter_.boxes[0].text.rfind("Lintwick version 1.0\r\n", 0), 0u);
 }
 
-TEST_F(NativeWindow, HelpComesFromTheButtonAndFromF1) {
+TEST_F(NativeWindow, HelpComesFromTheButtonF1AndAltH) {
   Click("bhelp");
   Key(VK_F1);
-  EXPECT_EQ(host_.pages, std::vector<std::string>(2, kHelpPage));
+  // "&Help": Alt+H presses the button.
+  INPUT inputs[4] = {};
+  for (INPUT& input : inputs) input.type = INPUT_KEYBOARD;
+  inputs[0].ki.wVk = inputs[3].ki.wVk = VK_MENU;
+  inputs[1].ki.wVk = inputs[2].ki.wVk = 'H';
+  inputs[2].ki.dwFlags = inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(4, inputs, sizeof(INPUT));
+  Pump();
+  EXPECT_EQ(host_.pages, std::vector<std::string>(3, kHelpPage));
 }
 
 TEST_F(NativeWindow, OpenTypeConvertAndOpenProject) {
