@@ -185,10 +185,14 @@ TEST_F(RealDialogs, ACancelledDialogLeavesTheChooserAsItWas) {
 
 // The folder browser starts at the folder without its trailing separator, shows the
 // instruction, and gives the chosen folder as the shell names it.
+// The system's own folder: the temporary folders of tests running beside this one come and go,
+// and a folder the browser is listing must not vanish under it.
 TEST_F(RealDialogs, TheFolderBrowserPreselectsTheStartingFolder) {
-  lintwick::test::TempFolder folder;
-  const std::string start = folder.Path("Source/");
-  std::filesystem::create_directories(PathFromUtf8(start));
+  wchar_t system[MAX_PATH] = {};
+  ASSERT_GT(GetSystemDirectoryW(system, MAX_PATH), 0u);
+  const std::wstring system_folder = system;
+  const std::wstring last = system_folder.substr(system_folder.rfind(L'\\') + 1);
+  const std::string start = platform::Utf8(system_folder) + "\\";
   Win32Prompter prompter(owner_);
   bool instruction_shown = false;
   DialogRobot robot([&](HWND dialog) {
@@ -203,7 +207,7 @@ TEST_F(RealDialogs, TheFolderBrowserPreselectsTheStartingFolder) {
     data.pszText = text;
     data.cchTextMax = MAX_PATH;
     if (item == nullptr || !SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data)) ||
-        std::wstring(text) != L"Source") {
+        lstrcmpiW(text, last.c_str()) != 0) {
       return false;
     }
     instruction_shown =
@@ -216,7 +220,7 @@ TEST_F(RealDialogs, TheFolderBrowserPreselectsTheStartingFolder) {
   ASSERT_TRUE(prompter.ChooseFolder(
       "Please select the folder where files should be extracted to:", chosen, true));
   EXPECT_TRUE(instruction_shown);
-  EXPECT_EQ(chosen, folder.Path("Source"));
+  EXPECT_EQ(lstrcmpiW(platform::Wide(chosen).c_str(), system_folder.c_str()), 0) << chosen;
   // Every window of the program is enabled again.
   EXPECT_TRUE(IsWindowEnabled(owner_));
 }
