@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/win32/window_text.h"
 #include "platform/win32/system_function.h"
 
 namespace lintwick::app::carbon {
@@ -119,10 +120,7 @@ void DrawButton(const DRAWITEMSTRUCT& item, HFONT font) {
   }
   Frame(dc, area, disabled ? kButtonDisabledFrame : focused ? kAccent : kButtonFrame);
 
-  const int length = GetWindowTextLengthW(item.hwndItem);
-  std::wstring caption(static_cast<std::size_t>(length) + 1, L'\0');
-  GetWindowTextW(item.hwndItem, caption.data(), length + 1);
-  caption.resize(static_cast<std::size_t>(length));
+  const std::wstring caption = WindowText(item.hwndItem);
   const HGDIOBJ old_font = SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, disabled ? kMuted : kText);
@@ -131,7 +129,7 @@ void DrawButton(const DRAWITEMSTRUCT& item, HFONT font) {
   UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
   // The "&" of "&Help" underlines its letter only while the keyboard cues are on.
   if ((item.itemState & ODS_NOACCEL) != 0) format |= DT_HIDEPREFIX;
-  DrawTextW(dc, caption.c_str(), length, &text, format);
+  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, format);
   SelectObject(dc, old_font);
 }
 

@@ -1,6 +1,7 @@
 #include "app/win32/labelled_edit.h"
 
 #include "app/win32/carbon_theme.h"
+#include "app/win32/window_text.h"
 
 namespace lintwick::app {
 
@@ -32,13 +33,11 @@ void LabelledEdit::Place(const RECT& place, int gap, BOOL repaint) {
   MoveWindow(edit_, place.left, place.top, place.right - place.left, place.bottom - place.top,
              repaint);
   // Room for the bold form, so the label does not grow when the field takes the focus.
-  const int length = GetWindowTextLengthW(label_);
-  std::wstring caption(static_cast<std::size_t>(length) + 1, L'\0');
-  GetWindowTextW(label_, caption.data(), length + 1);
+  const std::wstring caption = WindowText(label_);
   const HDC dc = GetDC(label_);
   const HGDIOBJ old_font = SelectObject(dc, bold_);
   SIZE size = {};
-  GetTextExtentPoint32W(dc, caption.c_str(), length, &size);
+  GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
   SelectObject(dc, old_font);
   ReleaseDC(label_, dc);
   MoveWindow(label_, place.left, place.top - gap - size.cy, size.cx + 2, size.cy, repaint);

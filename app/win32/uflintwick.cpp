@@ -7,6 +7,7 @@
 #include "app/messages.h"
 #include "app/win32/carbon_theme.h"
 #include "app/win32/win32_prompter.h"
+#include "app/win32/window_text.h"
 #include "app/window_layout.h"
 #include "platform/win32/wide.h"
 
@@ -100,14 +101,6 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
   window_class.hbrBackground = carbon::FaceBrush();
   window_class.lpszClassName = kClassName;
   RegisterClassExW(&window_class);
-}
-
-std::string WindowText(HWND window) {
-  const int length = GetWindowTextLengthW(window);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  const int copied = GetWindowTextW(window, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(copied));
-  return platform::Utf8(text);
 }
 
 }  // namespace
@@ -496,7 +489,7 @@ LRESULT Tflintwick::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
 // --- WindowView
 
 std::string Tflintwick::FieldText(Field field) const {
-  return WindowText(fields_[Index(field)]->edit());
+  return platform::Utf8(WindowText(fields_[Index(field)]->edit()));
 }
 
 void Tflintwick::SetFieldText(Field field, const std::string& text) {
