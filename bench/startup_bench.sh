@@ -81,7 +81,7 @@ if [ "$only" != wine ]; then
 fi
 [ -n "$run_wine$run_qt" ] || die "nothing to measure: ${skip_wine}${skip_wine:+; }${skip_qt}"
 
-tools=(python3 Xvfb setsid)
+tools=(python3 Xvfb setsid dbus-daemon)
 if [ -n "$run_wine" ]; then tools+=(wine wineserver wineboot); fi
 for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || die "$tool is needed"
@@ -89,7 +89,7 @@ done
 
 # --- what is started here is ended here -----------------------------------------------------
 work=$(mktemp -d "${TMPDIR:-/tmp}/lintwick-startup.XXXXXX")
-xvfb_pid="" pairs_pid="" wine_prefix=""
+xvfb_pid="" bus_pid="" pairs_pid="" wine_prefix=""
 cleanup() {
   trap - EXIT INT TERM
   if [ -n "$pairs_pid" ]; then
@@ -102,6 +102,7 @@ cleanup() {
     WINEPREFIX=$wine_prefix wineserver -k 2>/dev/null || true
     WINEPREFIX=$wine_prefix wineserver -w 2>/dev/null || true
   fi
+  if [ -n "$bus_pid" ]; then kill "$bus_pid" 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
@@ -131,6 +132,18 @@ done
 display=:$(head -n 1 "$work/display")
 export DISPLAY=$display
 note "display $display"
+
+# --- the session bus ------------------------------------------------------------------------
+# A desktop session has a D-Bus session bus, and Qt's accessibility bridge connects to it when
+# the first control is made. Without one, every such program would first try to start a bus of
+# its own (libdbus's autolaunch: a dbus-launch process that fails), a cost no user pays.
+dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 \
+  3>"$work/bus-address" 4>"$work/bus-pid" </dev/null >/dev/null 2>"$work/bus.log" ||
+  die "dbus-daemon did not start: $(cat "$work/bus.log")"
+bus_pid=$(head -n 1 "$work/bus-pid")
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus-address")
+export DBUS_SESSION_BUS_ADDRESS
+note "session bus $DBUS_SESSION_BUS_ADDRESS"
 
 q() { printf '%q' "$1"; }
 

@@ -1,7 +1,8 @@
 #include "app/win32/labelled_edit.h"
 
+#include <utility>
+
 #include "app/win32/carbon_theme.h"
-#include "app/win32/window_text.h"
 
 namespace lintwick::app {
 
@@ -11,15 +12,25 @@ constexpr UINT_PTR kSubclassId = 1;
 
 }  // namespace
 
-LabelledEdit::LabelledEdit(HWND parent, int id, const std::wstring& caption) {
+LabelledEdit::LabelledEdit(HWND parent, int id, std::wstring caption, HFONT normal, HFONT bold,
+                           const RECT& place, int gap)
+    : caption_(std::move(caption)), normal_(normal), bold_(bold) {
   const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE));
+  // Made where they belong: under Wine every move of a control costs as much as making it.
+  const RECT label = LabelPlace(place, gap);
   label_ =
-      CreateWindowExW(0, L"STATIC", caption.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
-                      0, 0, 0, 0, parent, nullptr, instance, nullptr);
-  edit_ = CreateWindowExW(
-      0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 0, 0, 0,
-      parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+      CreateWindowExW(0, L"STATIC", caption_.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
+                      label.left, label.top, label.right - label.left, label.bottom - label.top,
+                      parent, nullptr, instance, nullptr);
+  // Disabled until a book is open, as the window starts.
+  edit_ =
+      CreateWindowExW(0, L"EDIT", L"",
+                      WS_CHILD | WS_VISIBLE | WS_DISABLED | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL,
+                      place.left, place.top, place.right - place.left, place.bottom - place.top,
+                      parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
   SetWindowSubclass(edit_, EditProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(normal_), FALSE);
+  SendMessageW(label_, WM_SETFONT, reinterpret_cast<WPARAM>(normal_), FALSE);
 }
 
 void LabelledEdit::SetFonts(HFONT normal, HFONT bold) {
@@ -32,15 +43,19 @@ void LabelledEdit::SetFonts(HFONT normal, HFONT bold) {
 void LabelledEdit::Place(const RECT& place, int gap, BOOL repaint) {
   MoveWindow(edit_, place.left, place.top, place.right - place.left, place.bottom - place.top,
              repaint);
-  // Room for the bold form, so the label does not grow when the field takes the focus.
-  const std::wstring caption = WindowText(label_);
-  const HDC dc = GetDC(label_);
+  const RECT label = LabelPlace(place, gap);
+  MoveWindow(label_, label.left, label.top, label.right - label.left, label.bottom - label.top,
+             repaint);
+}
+
+RECT LabelledEdit::LabelPlace(const RECT& place, int gap) const {
+  const HDC dc = GetDC(nullptr);
   const HGDIOBJ old_font = SelectObject(dc, bold_);
   SIZE size = {};
-  GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+  GetTextExtentPoint32W(dc, caption_.c_str(), static_cast<int>(caption_.size()), &size);
   SelectObject(dc, old_font);
-  ReleaseDC(label_, dc);
-  MoveWindow(label_, place.left, place.top - gap - size.cy, size.cx + 2, size.cy, repaint);
+  ReleaseDC(nullptr, dc);
+  return {place.left, place.top - gap - size.cy, place.left + size.cx + 2, place.top - gap};
 }
 
 void LabelledEdit::SetCueBanner(const std::wstring& text) {
@@ -64,7 +79,10 @@ LRESULT CALLBACK LabelledEdit::EditProc(HWND window, UINT message, WPARAM wparam
     case WM_KILLFOCUS:
       field->SetFocused(false);
       break;
-    case WM_NCPAINT: {
+    // The frame lies over the field's border, which the system draws as a window frame and Wine's
+    // edit control draws itself while it paints: after either paint.
+    case WM_NCPAINT:
+    case WM_PAINT: {
       const LRESULT result = DefSubclassProc(window, message, wparam, lparam);
       carbon::DrawEditFrame(window, field->focused_);
       return result;

@@ -13,15 +13,16 @@ namespace lintwick::app {
 
 class LabelledEdit {
  public:
-  // Creates the label and then the field as children of `parent`; the field gets the control
-  // identifier `id`. Both are destroyed with `parent`.
-  LabelledEdit(HWND parent, int id, const std::wstring& caption);
+  // Creates the label and then the field as children of `parent`, already in their places and
+  // fonts: the field at `place` (pixels), the label `gap` above it. The field gets the control
+  // identifier `id` and starts disabled. Both are destroyed with `parent`.
+  LabelledEdit(HWND parent, int id, std::wstring caption, HFONT normal, HFONT bold,
+               const RECT& place, int gap);
   LabelledEdit(const LabelledEdit&) = delete;
   LabelledEdit& operator=(const LabelledEdit&) = delete;
 
-  // The fonts to draw with; the label measures its bold form so it never grows on focus.
+  // The fonts to draw with after a change of DPI; Place follows, as the label's size changes.
   void SetFonts(HFONT normal, HFONT bold);
-  // Places the field at `place` (pixels) and the label above it; `gap` between them.
   void Place(const RECT& place, int gap, BOOL repaint);
   void SetCueBanner(const std::wstring& text);
 
@@ -32,7 +33,10 @@ class LabelledEdit {
   static LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                                    UINT_PTR id, DWORD_PTR self);
   void SetFocused(bool focused);
+  // Above the field's left end, measured in the bold form so it never grows on focus.
+  RECT LabelPlace(const RECT& place, int gap) const;
 
+  std::wstring caption_;
   HWND label_ = nullptr;
   HWND edit_ = nullptr;
   HFONT normal_ = nullptr;

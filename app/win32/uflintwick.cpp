@@ -138,12 +138,12 @@ Tflintwick::Tflintwick(HINSTANCE instance, Prompter* prompter, HostSystem& host,
                        ConversionServices services)
     : instance_(instance) {
   RegisterWindowClass(instance, WindowProc);
-  // Made at the size of the designed client area for the system's DPI, so that nothing is laid
-  // out twice; a monitor of another DPI or a frame of another size is corrected below.
+  // Everything is made at its place and in its font for the system's DPI, so that nothing is
+  // laid out twice; a monitor of another DPI or a frame of another size is corrected below.
   constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-  const UINT system_dpi = WindowDpi(nullptr);
-  RECT designed = {0, 0, MulDiv(layout::kClientWidth, static_cast<int>(system_dpi), 96),
-                   MulDiv(layout::kClientHeight, static_cast<int>(system_dpi), 96)};
+  dpi_ = WindowDpi(nullptr);
+  MakeFonts();
+  RECT designed = {0, 0, Scaled(layout::kClientWidth), Scaled(layout::kClientHeight)};
   AdjustWindowRectEx(&designed, kStyle, FALSE, 0);
   window_ = CreateWindowExW(0, kClassName, platform::Wide(messages::kWindowCaption).c_str(), kStyle,
                             CW_USEDEFAULT, CW_USEDEFAULT, designed.right - designed.left,
@@ -156,8 +156,9 @@ Tflintwick::Tflintwick(HINSTANCE instance, Prompter* prompter, HostSystem& host,
 
   CreateControls();
   InstallWindowMenu();
-  ApplyDpi(WindowDpi(window_));
-  // The client area as designed, whatever frame the system draws around it.
+  const UINT monitor_dpi = WindowDpi(window_);
+  if (monitor_dpi != dpi_) ApplyDpi(monitor_dpi);
+  // The client area as designed, whatever frame the system draws around it; WM_SIZE lays out.
   RECT outer;
   RECT client;
   GetWindowRect(window_, &outer);
@@ -168,8 +169,9 @@ Tflintwick::Tflintwick(HINSTANCE instance, Prompter* prompter, HostSystem& host,
     SetWindowPos(window_, nullptr, 0, 0, Scaled(layout::kClientWidth) + frame_.cx,
                  Scaled(layout::kClientHeight) + frame_.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  } else if (monitor_dpi != dpi_) {
+    Layout();
   }
-  Layout();
 
   if (prompter == nullptr) {
     own_prompter_ = std::make_unique<Win32Prompter>(window_);
@@ -190,31 +192,43 @@ Tflintwick::~Tflintwick() {
 }
 
 void Tflintwick::CreateControls() {
-  // Created in tab order, which the dialog navigation follows.
-  const auto make_button = [this](Button button) {
-    const std::size_t i = Index(button);
-    buttons_[i] = CreateWindowExW(
-        0, L"BUTTON", kButtonTexts[i].caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0,
-        0, 0, 0, window_, ControlId(kFirstButtonId + static_cast<int>(i)), instance_, nullptr);
+  const Places places = PlacesFor(Scaled(layout::kClientWidth));
+  const auto make = [this](const wchar_t* kind, const wchar_t* text, DWORD style, const RECT& at,
+                           int id) {
+    const HWND control =
+        CreateWindowExW(0, kind, text, WS_CHILD | style, at.left, at.top, at.right - at.left,
+                        at.bottom - at.top, window_, ControlId(id), instance_, nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    return control;
   };
+  // Made as the window starts, with no book open: only "1) Open epub..." and Help enabled.
+  // FormCreate sets that state again, at no cost then; under Wine disabling a control once it
+  // is made costs about a millisecond.
+  const auto make_button = [&](Button button) {
+    const std::size_t i = Index(button);
+    const DWORD enabled = button == Button::Button1 || button == Button::bhelp ? 0 : WS_DISABLED;
+    buttons_[i] =
+        make(L"BUTTON", kButtonTexts[i].caption, WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW | enabled,
+             places.buttons[i], kFirstButtonId + static_cast<int>(i));
+  };
+  // Created in tab order, which the dialog navigation follows.
   make_button(Button::Button1);
   make_button(Button::Button2);
   make_button(Button::Button3);
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     fields_[i] = std::make_unique<LabelledEdit>(window_, kFirstFieldId + static_cast<int>(i),
-                                                kFieldLabels[i]);
+                                                kFieldLabels[i], font_, bold_font_,
+                                                places.fields[i], Scaled(layout::kLabelGap));
   }
   fields_[Index(Field::templateedit)]->SetCueBanner(L"No template used");
   for (const Button button :
        {Button::bselwfp, Button::bselexe, Button::bselfold, Button::bseltemplate}) {
     make_button(button);
   }
-  prog_ = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | PBS_SMOOTH, 0, 0, 0, 0, window_,
-                          ControlId(kProgressId), instance_, nullptr);
+  prog_ = make(PROGRESS_CLASSW, L"", PBS_SMOOTH, places.progress, kProgressId);
   carbon::ApplyToProgressBar(prog_);
   make_button(Button::bhelp);
-  linfo_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0,
-                           0, 0, window_, ControlId(kInfoId), instance_, nullptr);
+  linfo_ = make(L"STATIC", L"", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, places.info, kInfoId);
 }
 
 void Tflintwick::CreateTooltips() {
@@ -243,12 +257,16 @@ void Tflintwick::InstallWindowMenu() {
   InsertMenuW(menu, 2, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
 }
 
+void Tflintwick::MakeFonts() {
+  font_ = MakeFont(dpi_, FW_NORMAL);
+  bold_font_ = MakeFont(dpi_, FW_BOLD);
+}
+
 void Tflintwick::ApplyDpi(UINT dpi) {
   dpi_ = dpi;
   const HFONT old_font = font_;
   const HFONT old_bold = bold_font_;
-  font_ = MakeFont(dpi, FW_NORMAL);
-  bold_font_ = MakeFont(dpi, FW_BOLD);
+  MakeFonts();
   for (const HWND button : buttons_) {
     SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   }
@@ -264,36 +282,52 @@ int Tflintwick::Scaled(int pixels) const {
   return MulDiv(pixels, static_cast<int>(dpi_), USER_DEFAULT_SCREEN_DPI);
 }
 
-void Tflintwick::Layout() {
-  if (fields_[0] == nullptr) return;
-  RECT client;
-  GetClientRect(window_, &client);
+Tflintwick::Places Tflintwick::PlacesFor(int client_width) const {
   // Nothing moves vertically; the fields stretch and the right-hand buttons follow the width.
-  const int stretch = client.right - Scaled(layout::kClientWidth);
-  // A hidden window paints everything when it shows.
-  const BOOL repaint = IsWindowVisible(window_);
-  const auto place = [this, repaint](HWND control, const layout::Place& at) {
-    MoveWindow(control, Scaled(at.left), Scaled(at.top), Scaled(at.width), Scaled(at.height),
-               repaint);
+  const int stretch = client_width - Scaled(layout::kClientWidth);
+  const auto scaled = [this](const layout::Place& at) {
+    const int left = Scaled(at.left);
+    const int top = Scaled(at.top);
+    return RECT{left, top, left + Scaled(at.width), top + Scaled(at.height)};
   };
-  place(buttons_[Index(Button::Button1)], layout::kButton1);
-  place(buttons_[Index(Button::Button2)], layout::kButton2);
-  place(buttons_[Index(Button::Button3)], layout::kButton3);
-  place(prog_, layout::kProgress);
-  place(linfo_, layout::kInfo);
-  for (std::size_t i = 0; i < fields_.size(); ++i) {
+  Places places{};
+  places.buttons[Index(Button::Button1)] = scaled(layout::kButton1);
+  places.buttons[Index(Button::Button2)] = scaled(layout::kButton2);
+  places.buttons[Index(Button::Button3)] = scaled(layout::kButton3);
+  places.progress = scaled(layout::kProgress);
+  places.info = scaled(layout::kInfo);
+  for (std::size_t i = 0; i < places.fields.size(); ++i) {
     const int top = Scaled(layout::kFieldTops[i]);
-    const RECT at = {Scaled(layout::kFieldLeft), top,
-                     Scaled(layout::kFieldLeft + layout::kFieldWidth) + stretch,
-                     top + Scaled(layout::kFieldHeight)};
-    fields_[i]->Place(at, Scaled(layout::kLabelGap), repaint);
+    places.fields[i] = {Scaled(layout::kFieldLeft), top,
+                        Scaled(layout::kFieldLeft + layout::kFieldWidth) + stretch,
+                        top + Scaled(layout::kFieldHeight)};
   }
   const Button right[] = {Button::bselwfp, Button::bselexe, Button::bselfold, Button::bseltemplate,
                           Button::bhelp};
   for (std::size_t i = 0; i < std::size(right); ++i) {
-    MoveWindow(buttons_[Index(right[i])], Scaled(layout::kRightButtonLeft) + stretch,
-               Scaled(layout::kRightButtonTops[i]), Scaled(layout::kRightButtonWidth),
-               Scaled(layout::kRightButtonHeight), repaint);
+    const int left = Scaled(layout::kRightButtonLeft) + stretch;
+    const int top = Scaled(layout::kRightButtonTops[i]);
+    places.buttons[Index(right[i])] = {left, top, left + Scaled(layout::kRightButtonWidth),
+                                       top + Scaled(layout::kRightButtonHeight)};
+  }
+  return places;
+}
+
+void Tflintwick::Layout() {
+  if (fields_[0] == nullptr) return;
+  RECT client;
+  GetClientRect(window_, &client);
+  const Places places = PlacesFor(client.right);
+  // A hidden window paints everything when it shows.
+  const BOOL repaint = IsWindowVisible(window_);
+  const auto place = [repaint](HWND control, const RECT& at) {
+    MoveWindow(control, at.left, at.top, at.right - at.left, at.bottom - at.top, repaint);
+  };
+  for (std::size_t i = 0; i < buttons_.size(); ++i) place(buttons_[i], places.buttons[i]);
+  place(prog_, places.progress);
+  place(linfo_, places.info);
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    fields_[i]->Place(places.fields[i], Scaled(layout::kLabelGap), repaint);
   }
 }
 

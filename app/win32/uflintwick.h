@@ -40,6 +40,13 @@ class Tflintwick : private WindowView {
 
  private:
   class ProgressBar;
+  // Where the controls go in a client area `client_width` pixels wide, at the window's DPI.
+  struct Places {
+    std::array<RECT, 8> buttons;  // by Button
+    std::array<RECT, 6> fields;   // by Field, the field without its label
+    RECT progress;
+    RECT info;
+  };
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
@@ -47,8 +54,10 @@ class Tflintwick : private WindowView {
   void CreateControls();
   void CreateTooltips();
   void InstallWindowMenu();
+  void MakeFonts();
   // The fonts for `dpi`; Layout places the controls for it.
   void ApplyDpi(UINT dpi);
+  Places PlacesFor(int client_width) const;
   void Layout();
   int Scaled(int pixels) const;
   void OnCommand(int id);
