@@ -1,6 +1,9 @@
 #include "app/qt/application.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QApplication>
+#include <thread>
 
 #include "app/qt/theme.h"
 #include "app/qt/uflintwick.h"
@@ -11,7 +14,12 @@
 namespace lintwick::app {
 
 int RunLintwick(int argc, char** argv) {
+  // The first field lays out its text and so loads the system's font configuration, about ten
+  // milliseconds of parsing that would hold up the window. It is read meanwhile, while Qt
+  // connects to the display; Qt then finds it loaded.
+  std::thread font_configuration([] { FcInit(); });
   QApplication application(argc, argv);
+  font_configuration.join();
   // The title of the plain and error boxes is settings::kApplicationTitle; the window's own
   // caption names it in the task bar.
   QApplication::setApplicationName(settings::kApplicationTitle);
