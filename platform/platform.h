@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -98,9 +99,9 @@ std::string LowerCase(std::string_view text);
 // interfaces so that tests can fix them.
 struct LocalDateTime {
   int year = 0;
-  int month = 0;   // 1..12
-  int day = 0;     // 1..31
-  int hour = 0;    // 0..23
+  int month = 0;  // 1..12
+  int day = 0;    // 1..31
+  int hour = 0;   // 0..23
   int minute = 0;
   int second = 0;
 };
@@ -144,9 +145,15 @@ std::string ReadRegistryString(unsigned root, std::string_view key_path,
 // folder). Off Windows a Windows path is looked up through the Wine prefix's drives.
 bool HostFileExists(std::string_view path);
 
-// Starts `program` (a path as the registry holds it) with one parameter, `document` in double
-// quotes, and does not wait for it; failures are not reported. Off Windows the program runs
-// under wine with the document in the Windows form Wine gives it.
+// The path by which Weftpress reaches `path`, a path of this system: on Windows the path itself;
+// off Windows the Windows path that Wine gives it through the drives of the Wine prefix
+// ($WINEPREFIX, else ~/.wine), such as "C:\Books\a.wfpx" or "Z:\home\ann\a.wfpx". nullopt
+// when no drive of the prefix leads to it; "" for "".
+std::optional<std::string> PathForHost(std::string_view path);
+
+// Starts `program` (a path as the registry holds it) with one parameter, `document` (a path as
+// PathForHost gives it) in double quotes, and does not wait for it; failures are not reported.
+// Off Windows the program runs under wine.
 void StartProgram(std::string_view program, std::string_view document);
 
 // Opens a web address in the user's browser; failures are not reported.

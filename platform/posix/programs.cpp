@@ -1,5 +1,5 @@
-// Finding and starting other programs off Windows: Weftpress under Wine, web pages through the
-// desktop's opener.
+// Finding and starting other programs off Windows: Weftpress under Wine, the paths it sees, web
+// pages through the desktop's opener.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,6 +50,10 @@ bool HostFileExists(std::string_view path) {
   if (host.empty() && path.starts_with('/')) host = std::string(path);
   std::error_code error;
   return !host.empty() && std::filesystem::is_regular_file(host, error);
+}
+
+std::optional<std::string> PathForHost(std::string_view path) {
+  return wine::WindowsPath(wine::PrefixFolder(), path);
 }
 
 void StartProgram(std::string_view program, std::string_view document) {

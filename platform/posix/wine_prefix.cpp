@@ -1,5 +1,7 @@
 #include "platform/posix/wine_prefix.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -22,10 +24,6 @@ bool IsDriveLetter(char c) {
 bool IsDrivePath(std::string_view path) {
   return path.size() >= 2 && IsDriveLetter(path[0]) && path[1] == ':' &&
          (path.size() == 2 || path[2] == '\\' || path[2] == '/');
-}
-
-bool IsWindowsPath(std::string_view path) {
-  return IsDrivePath(path) || path.starts_with("\\\\");
 }
 
 // The folder that a drive letter leads to in the prefix.
@@ -52,6 +50,32 @@ std::optional<fs::path> MatchingEntry(const fs::path& folder, const std::string&
     if (UpperCase(it->path().filename().string()) == wanted) return it->path();
   }
   return std::nullopt;
+}
+
+// A drive of the prefix by the folder it leads to, as the file system tells folders apart.
+struct DriveRoot {
+  char letter;  // upper case
+  dev_t device;
+  ino_t inode;
+};
+
+// The prefix's drives that lead to a folder, in the order of their letters.
+std::vector<DriveRoot> DriveRoots(std::string_view prefix) {
+  std::vector<DriveRoot> drives;
+  struct stat status = {};
+  const std::string devices = std::string(prefix) + "/dosdevices/";
+  if (stat(devices.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+    // Wine has not set the prefix up yet: it will give it drive Z: for the root.
+    if (stat("/", &status) == 0) drives.push_back({'Z', status.st_dev, status.st_ino});
+    return drives;
+  }
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    const std::string drive = devices + letter + ':';
+    if (stat(drive.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+      drives.push_back({static_cast<char>(letter - 'a' + 'A'), status.st_dev, status.st_ino});
+    }
+  }
+  return drives;
 }
 
 }  // namespace
@@ -92,17 +116,37 @@ std::string HostPath(std::string_view prefix, std::string_view windows_path) {
   return current->string();
 }
 
-std::string WindowsForm(std::string_view host_path) {
-  if (host_path.empty() || IsWindowsPath(host_path)) return std::string(host_path);
-  // Wine's drive Z: is the host's root; a relative path stays relative to the current folder,
-  // which the started program inherits.
-  std::string form = host_path.starts_with('/') ? "Z:" : "";
-  for (const char c : host_path) form += c == '/' ? '\\' : c;
-  return form;
+std::optional<std::string> WindowsPath(std::string_view prefix, std::string_view host_path) {
+  if (host_path.empty()) return std::string();
+  const std::vector<DriveRoot> drives = DriveRoots(prefix);
+  std::error_code error;
+  fs::path path = fs::path(std::string(host_path));
+  if (path.is_relative()) path = fs::current_path(error) / path;
+  if (error) return std::nullopt;
+  // ".." taken back lexically, as Wine does, before any link is followed. A final "/" stays a
+  // final "\".
+  std::string text = path.lexically_normal().string();
+  const bool folder_form = text.size() > 1 && text.back() == '/';
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  // From the whole path up to the root: the first folder that a drive leads to.
+  std::string rest;
+  for (fs::path folder = text;; folder = folder.parent_path()) {
+    struct stat status = {};
+    if (stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+      for (const DriveRoot& drive : drives) {
+        if (drive.device != status.st_dev || drive.inode != status.st_ino) continue;
+        std::string windows = std::string(1, drive.letter) + ":\\" + rest;
+        if (folder_form && !rest.empty()) windows += '\\';
+        return windows;
+      }
+    }
+    if (!folder.has_filename()) return std::nullopt;
+    rest = rest.empty() ? folder.filename().string() : folder.filename().string() + "\\" + rest;
+  }
 }
 
 std::vector<std::string> StartCommand(std::string_view program, std::string_view document) {
-  return {"wine", std::string(program), WindowsForm(document)};
+  return {"wine", std::string(program), std::string(document)};
 }
 
 }  // namespace lintwick::platform::wine

@@ -1,6 +1,7 @@
 // The Wine prefix off Windows: where Weftpress, a Windows program, is installed and registered.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,14 +17,19 @@ std::string PrefixFolder();
 // not mapped.
 std::string HostPath(std::string_view prefix, std::string_view windows_path);
 
-// The Windows form in which Wine hands a host path to a Windows program: drive Z: for the host's
-// root, "\" as separator ("/home/ann/a b.wfpx" gives "Z:\home\ann\a b.wfpx"); a relative path
-// only changes its separators. A path already in Windows form, and the empty text, are kept.
-std::string WindowsForm(std::string_view host_path);
+// The path by which a Windows program under Wine in `prefix` reaches `host_path`, a path of this
+// system (a relative one is taken from the current folder), as Wine forms it: the longest
+// leading folder of the path that is the folder of one of the prefix's drives (dosdevices/a: to
+// z:, symbolic links followed, the earlier letter when two drives lead to the same folder) gives
+// the drive, and the rest of the path follows with "\" as separator, letter case kept:
+// "/home/ann/.wine/drive_c/Books/a.epub" gives "C:\Books\a.epub", and with z: leading to "/",
+// "/tmp/a b/" gives "Z:\tmp\a b\". A prefix without a dosdevices folder has Wine's default
+// drive Z: for the root. nullopt when no drive leads to the path; "" for "".
+std::optional<std::string> WindowsPath(std::string_view prefix, std::string_view host_path);
 
-// The command that starts `program` under wine with `document` as its one argument. The argument
-// goes through no shell and carries no quotes of its own: Wine quotes it for the program's
-// command line.
+// The command that starts `program` under wine with `document`, a path in the form that
+// WindowsPath gives, as its one argument. The argument goes through no shell and carries no
+// quotes of its own: Wine quotes it for the program's command line.
 std::vector<std::string> StartCommand(std::string_view program, std::string_view document);
 
 }  // namespace lintwick::platform::wine

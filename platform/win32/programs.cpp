@@ -13,6 +13,10 @@ bool HostFileExists(std::string_view path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+std::optional<std::string> PathForHost(std::string_view path) {
+  return std::string(path);
+}
+
 void StartProgram(std::string_view program, std::string_view document) {
   // In double quotes, a document path with blanks reaches the program as one argument.
   const std::wstring parameters = L"\"" + Wide(document) + L"\"";

@@ -1,9 +1,10 @@
-// Weftpress under Wine: its program file found through a fake prefix's drives, and the command
-// that starts it on a project.
+// Weftpress under Wine: its program file found through a fake prefix's drives, the paths by which
+// it reaches this system's files, and the command that starts it on a project.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,27 +74,102 @@ TEST(WineDrives, AHostPathNamesTheFileItself) {
   EXPECT_FALSE(HostFileExists(prefix.root()));
 }
 
-TEST(WineCommand, TheDocumentIsOneArgumentInItsWindowsForm) {
-  EXPECT_EQ(wine::StartCommand("C:\\Program Files\\wfp.exe", "/home/ann/My Books/a \"b\".wfpx"),
-            (std::vector<std::string>{"wine", "C:\\Program Files\\wfp.exe",
-                                      "Z:\\home\\ann\\My Books\\a \"b\".wfpx"}));
+TEST(WineCommand, TheDocumentIsOneArgument) {
+  EXPECT_EQ(
+      wine::StartCommand("C:\\Program Files\\wfp.exe", "Z:\\home\\ann\\My Books\\a \"b\".wfpx"),
+      (std::vector<std::string>{"wine", "C:\\Program Files\\wfp.exe",
+                                "Z:\\home\\ann\\My Books\\a \"b\".wfpx"}));
 }
 
-TEST(WineCommand, WindowsFormsOfPaths) {
+// The Windows form of a host path in `folder`: what Wine's drive Z: makes of it.
+std::string OnDriveZ(const std::string& folder) {
+  std::string windows = "Z:" + folder;
+  for (char& c : windows) c = c == '/' ? '\\' : c;
+  return windows;
+}
+
+// Host paths as Weftpress under Wine reaches them, through a prefix set up as winecfg leaves
+// it: c: leads to drive_c, z: to the root, d: to a folder of books outside the prefix, e: to a
+// folder inside that one, f: to the same folder as d:.
+class WinePaths : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(prefix_.Path("drive_c/Books"));
+    fs::create_directories(outside_.Path("media/books/inner"));
+    fs::create_directories(outside_.Path("links"));
+    fs::create_directories(prefix_.Path("dosdevices"));
+    Link("../drive_c", "c:");
+    Link(outside_.Path("media/books"), "d:");
+    Link(outside_.Path("media/books/inner"), "e:");
+    Link(outside_.Path("media/books"), "f:");
+    Link("/", "z:");
+    // A link to a drive's folder, and one to a folder below a drive's folder.
+    fs::create_directory_symlink(prefix_.Path("drive_c"), outside_.Path("links/to-c"));
+    fs::create_directory_symlink(prefix_.Path("drive_c/Books"), outside_.Path("links/to-books"));
+  }
+  void Link(const std::string& target, const std::string& drive) {
+    fs::create_directory_symlink(target, prefix_.Path("dosdevices/" + drive));
+  }
+  std::optional<std::string> Windows(const std::string& host) const {
+    return wine::WindowsPath(prefix_.root(), host);
+  }
+
+  test::FakeWinePrefix prefix_;
+  test::TempFolder outside_;
+};
+
+TEST_F(WinePaths, TheLongestLeadingFolderThatADriveLeadsToGivesTheDrive) {
   struct Case {
-    const char* host;
-    const char* windows;
+    std::string host;
+    std::string windows;
   };
+  const std::string links = OnDriveZ(outside_.Path("links"));
   const Case cases[] = {
-      {"/home/ann/a.wfpx", "Z:\\home\\ann\\a.wfpx"},
+      {prefix_.Path("drive_c/Books/a.epub"), "C:\\Books\\a.epub"},
+      {prefix_.Path("dosdevices/c:/Books/a.epub"), "C:\\Books\\a.epub"},
+      {prefix_.Path("drive_c/Books/"), "C:\\Books\\"},
+      {prefix_.Path("drive_c"), "C:\\"},
+      {prefix_.Path("drive_c/"), "C:\\"},
+      // What does not exist yet keeps its names; letter case is kept as given.
+      {prefix_.Path("drive_c/books/New Folder/b.wfpx"), "C:\\books\\New Folder\\b.wfpx"},
+      {prefix_.Path("drive_c/B\xC3\xBC"
+                    "cher und so/a b.epub"),
+       "C:\\B\xC3\xBC"
+       "cher und so\\a b.epub"},
+      {prefix_.Path("drive_c/Books/../Other/./x.epub"), "C:\\Other\\x.epub"},
+      {outside_.Path("media/books/x/y.epub"), "D:\\x\\y.epub"},
+      {outside_.Path("media/books/inner/z.epub"), "E:\\z.epub"},
+      {outside_.Path("media/books"), "D:\\"},
+      // A link is followed where it leads to a drive's folder, not below one.
+      {outside_.Path("links/to-c/Books/a.epub"), "C:\\Books\\a.epub"},
+      {outside_.Path("links/to-books/a.epub"), links + "\\to-books\\a.epub"},
       {"/", "Z:\\"},
-      {"books/a.wfpx", "books\\a.wfpx"},
       {"", ""},
-      {"C:\\Books\\a.wfpx", "C:\\Books\\a.wfpx"},
-      {"d:/Books/a.wfpx", "d:/Books/a.wfpx"},
-      {"\\\\server\\share\\a.wfpx", "\\\\server\\share\\a.wfpx"},
   };
-  for (const Case& c : cases) EXPECT_EQ(wine::WindowsForm(c.host), c.windows) << c.host;
+  for (const Case& c : cases) EXPECT_EQ(Windows(c.host), c.windows) << c.host;
+}
+
+TEST_F(WinePaths, ARelativePathIsTakenFromTheCurrentFolder) {
+  const fs::path saved = fs::current_path();
+  fs::current_path(prefix_.Path("drive_c"));
+  const std::optional<std::string> windows = Windows("Books/rel.epub");
+  const std::optional<std::string> up = Windows("../drive_c/x.epub");
+  fs::current_path(saved);
+  EXPECT_EQ(windows, "C:\\Books\\rel.epub");
+  EXPECT_EQ(up, "C:\\x.epub");
+}
+
+TEST_F(WinePaths, WithoutDriveZWhatNoOtherDriveReachesIsUnreachable) {
+  fs::remove(prefix_.Path("dosdevices/z:"));
+  EXPECT_EQ(Windows(outside_.Path("media/books/x.epub")), "D:\\x.epub");
+  EXPECT_EQ(Windows(outside_.Path("links/to-books/a.epub")), std::nullopt);
+  EXPECT_EQ(Windows("/"), std::nullopt);
+}
+
+TEST(WinePathsWithoutPrefix, WinesDefaultDriveZLeadsToTheRoot) {
+  test::FakeWinePrefix prefix;  // an empty folder: Wine has not set it up yet
+  EXPECT_EQ(PathForHost("/home/ann/My Books/a.wfpx"), "Z:\\home\\ann\\My Books\\a.wfpx");
+  EXPECT_EQ(PathForHost(prefix.Path("drive_c/a.wfpx")), OnDriveZ(prefix.Path("drive_c/a.wfpx")));
 }
 
 // StartProgram with a stand-in for wine on PATH that writes down its arguments.
@@ -106,7 +182,7 @@ TEST(WineCommand, StartProgramRunsWineDetachedWithoutAShell) {
   fs::permissions(folder.Path("bin/wine"), fs::perms::owner_all);
   const test::ScopedEnvironment path("PATH", folder.Path("bin") + ":/usr/bin:/bin");
 
-  StartProgram("C:\\Program Files\\wfp.exe", "/tmp/a b;$(touch x).wfpx");
+  StartProgram("C:\\Program Files\\wfp.exe", "Z:\\tmp\\a b;$(touch x).wfpx");
   for (int i = 0; i < 500 && !fs::exists(record); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
