@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "platform/format_message.h"
 #include "platform/platform.h"
+#include "project/project_messages.h"
 
 namespace lintwick::app {
 
@@ -23,6 +24,9 @@ class PlatformHost : public HostSystem {
     return platform::ReadRegistryString(root, key_path, value_name, default_value);
   }
   bool HostFileExists(std::string_view path) override { return platform::HostFileExists(path); }
+  std::optional<std::string> PathForHost(std::string_view path) override {
+    return platform::PathForHost(path);
+  }
   void StartProgram(std::string_view program, std::string_view document) override {
     platform::StartProgram(program, document);
   }
@@ -57,7 +61,10 @@ void OpenProject(HostSystem& system, const std::string& project) {
   if (!HostPresent(system, host)) {
     throw std::runtime_error(FormatMessage(messages::kHostNotFound, {settings::kWebSite}));
   }
-  system.StartProgram(host, project);
+  const std::optional<std::string> document = system.PathForHost(project);
+  if (!document)
+    throw std::runtime_error(FormatMessage(project::messages::kHostCannotReach, {project}));
+  system.StartProgram(host, *document);
 }
 
 }  // namespace lintwick::app

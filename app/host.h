@@ -2,6 +2,7 @@
 // maker's web pages opened in the browser.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,7 @@ class HostSystem {
                                          std::string_view value_name,
                                          std::string_view default_value) = 0;
   virtual bool HostFileExists(std::string_view path) = 0;
+  virtual std::optional<std::string> PathForHost(std::string_view path) = 0;
   virtual void StartProgram(std::string_view program, std::string_view document) = 0;
   virtual void OpenWebPage(std::string_view address) = 0;
 };
@@ -31,8 +33,8 @@ std::string HostPath(HostSystem& system);
 // At start: when Weftpress is missing, the "Missing Weftpress" warning, and on Yes the web site.
 void CheckHostAtStartup(HostSystem& system, Prompter& prompter);
 
-// "3) Open Project": starts Weftpress on `project`. Throws std::runtime_error when Weftpress is
-// missing.
+// "3) Open Project": starts Weftpress on `project`, in the form in which the project records its
+// own path. Throws std::runtime_error when Weftpress is missing or cannot reach the project.
 void OpenProject(HostSystem& system, const std::string& project);
 
 }  // namespace lintwick::app

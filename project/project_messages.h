@@ -11,6 +11,11 @@ inline constexpr const char* kConversionComplete =
     "Conversion is complete: you can open the resulting project in Weftpress and compile it to "
     "an application.";
 
+// A path that Weftpress, under Wine, has no drive for.
+inline constexpr const char* kHostCannotReach =
+    "Weftpress cannot reach \"%s\": no drive of its Wine prefix leads there. Choose a place on "
+    "one of the prefix's drives, or add a drive for it with winecfg.";
+
 inline constexpr const char* kSpineMissing =
     "Spine element is missing in EPUB definition. Cannot continue.";
 inline constexpr const char* kSpineEmpty =

@@ -69,10 +69,29 @@ TEST(OpenProject, StartsTheHostWithTheProjectAsOneArgument) {
   test::FakeHost host;
   host.Register(kHost);
   host.files.insert(kHost);
+  host.host_paths["/home/ann/My Books/Moby.wfpx"] = "Z:\\home\\ann\\My Books\\Moby.wfpx";
   OpenProject(host, "/home/ann/My Books/Moby.wfpx");
   OpenProject(host, "");
+  // Weftpress is given the project as it sees it, the form the project records.
   EXPECT_EQ(host.started, (std::vector<std::pair<std::string, std::string>>{
-                              {kHost, "/home/ann/My Books/Moby.wfpx"}, {kHost, ""}}));
+                              {kHost, "Z:\\home\\ann\\My Books\\Moby.wfpx"}, {kHost, ""}}));
+}
+
+TEST(OpenProject, AProjectThatWeftpressCannotReachIsAnErrorAndStartsNothing) {
+  test::FakeHost host;
+  host.Register(kHost);
+  host.files.insert(kHost);
+  host.unreachable.insert("/media/usb/a.wfpx");
+  try {
+    OpenProject(host, "/media/usb/a.wfpx");
+    FAIL() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(),
+                 "Weftpress cannot reach \"/media/usb/a.wfpx\": no drive of its Wine prefix leads "
+                 "there. Choose a place on one of the prefix's drives, or add a drive for it with "
+                 "winecfg.");
+  }
+  EXPECT_TRUE(host.started.empty());
 }
 
 TEST(OpenProject, AMissingHostIsAnErrorAndTheValueIsReadOnEveryCall) {

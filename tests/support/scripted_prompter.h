@@ -85,6 +85,11 @@ class FakeHost : public HostSystem {
     return found->second;
   }
   bool HostFileExists(std::string_view path) override { return files.contains(std::string(path)); }
+  std::optional<std::string> PathForHost(std::string_view path) override {
+    if (unreachable.contains(std::string(path))) return std::nullopt;
+    const auto mapped = host_paths.find(std::string(path));
+    return mapped == host_paths.end() ? std::string(path) : mapped->second;
+  }
   void StartProgram(std::string_view program, std::string_view document) override {
     started.emplace_back(program, document);
   }
@@ -98,6 +103,9 @@ class FakeHost : public HostSystem {
   // "key|value" to text, in the local machine's hive.
   std::map<std::string, std::string> registry;
   std::set<std::string> files;
+  // The paths as Weftpress sees them, where they differ; those it cannot reach.
+  std::map<std::string, std::string> host_paths;
+  std::set<std::string> unreachable;
   std::vector<std::pair<unsigned, std::string>> registry_reads;
   std::vector<std::pair<std::string, std::string>> started;
   std::vector<std::string> pages;
