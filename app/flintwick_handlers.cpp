@@ -134,8 +134,13 @@ bool FlintwickHandlers::Convert() {
   inputs.project_path = view_.FieldText(Field::fich);
   inputs.source_folder = view_.FieldText(Field::tsource);
   inputs.template_path = view_.FieldText(Field::templateedit);
-  project::BuilderServices builder_services{services_.clock, services_.guids, *this,
-                                            services_.builtin_template, services_.app_data_folder};
+  project::BuilderServices builder_services{
+      services_.clock,
+      services_.guids,
+      *this,
+      services_.builtin_template,
+      services_.app_data_folder,
+      [this](std::string_view path) { return host_.PathForHost(path); }};
   const auto show_progress = [this] {
     view_.SetProgressVisible(true);
     view_.ProcessPendingEvents();

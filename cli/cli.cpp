@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "cli/arguments.h"
 #include "cli/json.h"
@@ -23,7 +25,8 @@ constexpr const char* kUsage =
     "Usage:\n"
     "  lintwick-cli info BOOK.epub [--json]\n"
     "      Checks the book; prints its title, author and the proposed project, program and\n"
-    "      source-folder paths.\n"
+    "      source-folder paths (with --json also as the project records them: the paths by\n"
+    "      which Weftpress, under Wine off Windows, reaches them).\n"
     "  lintwick-cli extract BOOK.epub [--source DIR]\n"
     "      Extracts every file of the book's manifest into DIR (default: the proposed source\n"
     "      folder).\n"
@@ -46,6 +49,13 @@ std::string PathValue(const Command& command, const std::string& option,
   return WithNativeSeparators(command.Value(option, fallback));
 }
 
+// The path as the project records it, the one by which Weftpress reaches it; null when it
+// cannot.
+std::string HostPathJson(const std::string& path) {
+  const std::optional<std::string> host = platform::PathForHost(path);
+  return host ? JsonString(*host) : "null";
+}
+
 void PrintInfo(const epub::OpenEpubResult& result, bool json, std::ostream& out) {
   if (json) {
     out << "{";
@@ -53,7 +63,10 @@ void PrintInfo(const epub::OpenEpubResult& result, bool json, std::ostream& out)
     if (result.author) out << "\"author\": " << JsonString(*result.author) << ", ";
     out << "\"project\": " << JsonString(result.project_path)
         << ", \"program\": " << JsonString(result.program_path)
-        << ", \"source\": " << JsonString(result.source_folder) << "}\n";
+        << ", \"source\": " << JsonString(result.source_folder)
+        << ", \"host_project\": " << HostPathJson(result.project_path)
+        << ", \"host_program\": " << HostPathJson(result.program_path)
+        << ", \"host_source\": " << HostPathJson(result.source_folder) << "}\n";
     return;
   }
   if (result.title) out << "Title: " << *result.title << "\n";
@@ -93,8 +106,9 @@ int Convert(const Command& command, const epub::Book& book, const epub::OpenEpub
   inputs.template_path = PathValue(command, "--template", "");
 
   StreamPrompter prompter(err);
-  project::BuilderServices services{platform::SystemClock(), platform::SystemGuidSource(), prompter,
-                                    project::BuiltinTemplate(), platform::AppDataFolder()};
+  project::BuilderServices services{
+      platform::SystemClock(),    platform::SystemGuidSource(), prompter,
+      project::BuiltinTemplate(), platform::AppDataFolder(),    platform::PathForHost};
   const bool quiet = command.Has("--quiet");
   const std::unique_ptr<epub::ProgressIndicator> progress =
       MakeProgress(err, show_progress && !quiet);

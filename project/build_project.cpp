@@ -42,16 +42,6 @@ std::string PreferencesPath(const std::string& app_data_folder) {
          separator + "wfprefer.xml";
 }
 
-// The href with the separators of this system.
-std::string NativeSeparators(std::string href) {
-  if (kNativePathStyle == PathStyle::kWindows) {
-    ReplaceAll(href, "/", "\\");
-  } else {
-    ReplaceAll(href, "\\", "/");
-  }
-  return href;
-}
-
 // One entry's bytes through the store's stream interface.
 std::string EntryBytes(const TQFichMag& store, std::string_view name) {
   std::stringstream stream;
@@ -86,8 +76,18 @@ ProjectBuilder::ProjectBuilder(ProjectInputs inputs, BuilderServices& services)
 
 ProjectBuilder::~ProjectBuilder() = default;
 
-bool ProjectBuilder::PrepareTemplate() {
+ProjectBuilder::RecordedPaths ProjectBuilder::MapPaths() const {
+  const auto map = [this](const std::string& path) {
+    std::optional<std::string> recorded = services_.path_for_host(path);
+    if (!recorded) throw std::runtime_error(FormatMessage(messages::kHostCannotReach, {path}));
+    return *std::move(recorded);
+  };
+  return {map(inputs_.project_path), map(inputs_.program_path), map(inputs_.source_folder)};
+}
+
+bool ProjectBuilder::Prepare() {
   template_.reset();
+  recorded_ = MapPaths();
   TZipFile archive(services_.clock);
   try {
     if (NamesExistingFile(inputs_.template_path)) {
@@ -129,7 +129,7 @@ bool ProjectBuilder::PrepareTemplate() {
 }
 
 bool ProjectBuilder::Build(const epub::Book& book) {
-  if (!template_ && !PrepareTemplate()) return false;
+  if (!template_ && !Prepare()) return false;
   WriteFields();
   WriteSettings(book);
   PutEntry(template_->store, kTocEntry, WriteTableOfContents(book));
@@ -169,14 +169,19 @@ void ProjectBuilder::WriteFields() {
   } catch (const std::exception&) {
   }
   RequiredItem(section, "wintitle_Text").SetText(inputs_.title);
-  RequiredItem(section, "fich_Text").SetText(inputs_.program_path);
+  RequiredItem(section, "fich_Text").SetText(recorded_.program);
   RequiredItem(section, "pubguid_Text").SetText(services_.guids.NewGuid());
   PutEntry(template_->store, kFieldsEntry, xml::SaveFieldDocument(template_->fields));
 }
 
+// The recorded values are Weftpress's, a Windows program's, on every system: its paths, with the
+// path rules in Windows style.
 void ProjectBuilder::WriteSettings(const epub::Book& book) {
-  const std::string href = NativeSeparators(FindHomePage(book));
-  const std::string source = WithTrailingSeparator(inputs_.source_folder);
+  constexpr PathStyle kHostStyle = PathStyle::kWindows;
+  std::string href = FindHomePage(book);
+  ReplaceAll(href, "/", "\\");
+  const std::string source = WithTrailingSeparator(recorded_.source_folder, kHostStyle);
+  const std::string project_folder = FolderPart(recorded_.project, kHostStyle);
   xml::Element& settings = *template_->main_settings;
   xml::SetChildText(settings, "Version", kFormatVersion);
   xml::SetChildText(settings, "Homepage", source + href);
@@ -184,12 +189,12 @@ void ProjectBuilder::WriteSettings(const epub::Book& book) {
   xml::SetChildText(settings, "DateTime", platform::RegionalDateTime(services_.clock.Now()));
   xml::SetChildText(settings, "LiveFolder", "true");
   xml::SetChildText(settings, "AppRGUID", services_.guids.NewGuid());
-  xml::SetChildText(settings, "ProjectPath", FolderPart(inputs_.project_path));
-  xml::SetChildText(settings, "ProjectFullPath", inputs_.project_path);
+  xml::SetChildText(settings, "ProjectPath", project_folder);
+  xml::SetChildText(settings, "ProjectFullPath", recorded_.project);
   xml::SetChildText(settings, "RelativeHomepage",
-                    RelativeHomepagePath(href, inputs_.source_folder));
+                    RelativeHomepagePath(href, recorded_.source_folder, kHostStyle));
   xml::SetChildText(settings, "RelativeProject",
-                    RelativeFolderPath(FolderPart(inputs_.project_path), source));
+                    RelativeFolderPath(project_folder, source, kHostStyle));
   PutEntry(template_->store, kSettingsEntry, template_->settings.SaveDocument());
 }
 

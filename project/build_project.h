@@ -2,7 +2,9 @@
 // fields, table of contents and file list are set for the opened book.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +41,9 @@ struct BuilderServices {
   std::string_view builtin_template;
   // Where Weftpress's preferences live; platform::AppDataFolder in the program.
   std::string app_data_folder;
+  // The path by which Weftpress reaches a path of this system, the form the project records;
+  // nullopt when it cannot reach it. platform::PathForHost in the program.
+  std::function<std::optional<std::string>(std::string_view)> path_for_host;
 };
 
 class ProjectBuilder {
@@ -46,12 +51,13 @@ class ProjectBuilder {
   ProjectBuilder(ProjectInputs inputs, BuilderServices& services);
   ~ProjectBuilder();
 
-  // Loads the template and checks that its settings and fields can be written, so that a
-  // template that cannot serve is reported before anything reaches the disk. False after a
-  // failure the builder has shown in its own box; other failures raise std::runtime_error.
-  bool PrepareTemplate();
-  // Writes the project for the opened book (preparing the template first when that has not
-  // been done). True when the archive was written; false and raises as PrepareTemplate.
+  // Checks that Weftpress reaches every path the project records, loads the template and checks
+  // that its settings and fields can be written, so that what cannot serve is reported before
+  // anything reaches the disk. False after a failure the builder has shown in its own box;
+  // other failures raise std::runtime_error.
+  bool Prepare();
+  // Writes the project for the opened book (preparing first when that has not been done). True
+  // when the archive was written; false and raises as Prepare.
   bool Build(const epub::Book& book);
 
  private:
@@ -61,13 +67,21 @@ class ProjectBuilder {
 
   // The template's store with its settings and fields documents, once prepared.
   struct Template;
+  // The project's paths as Weftpress names them.
+  struct RecordedPaths {
+    std::string project;
+    std::string program;
+    std::string source_folder;
+  };
+  RecordedPaths MapPaths() const;
 
   ProjectInputs inputs_;
   BuilderServices& services_;
+  RecordedPaths recorded_;
   std::unique_ptr<Template> template_;
 };
 
-// PrepareTemplate and Build in one call.
+// Prepare and Build in one call.
 bool BuildProject(const epub::Book& book, const ProjectInputs& inputs, BuilderServices& services);
 
 }  // namespace lintwick::project

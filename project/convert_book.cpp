@@ -13,7 +13,7 @@ bool ConvertBook(const epub::Book& book, const ProjectInputs& inputs, BuilderSer
   if (inputs.title.empty()) throw std::runtime_error(messages::kEmptyTitle);
   if (display.starting) display.starting();
   ProjectBuilder builder(inputs, services);
-  if (!builder.PrepareTemplate()) return false;
+  if (!builder.Prepare()) return false;
   epub::ExtractManifestFiles(book, inputs.source_folder, display.progress);
   return builder.Build(book);
 }

@@ -22,7 +22,8 @@ struct ConversionDisplay {
 // Converts the opened `book` with the conversion's parameters. True when the project archive
 // was written; false after a failure that the builder has shown through its own prompter.
 // Throws std::runtime_error with the message to show for every other failure, the empty title
-// first. The template is checked before anything reaches the disk.
+// first. The template, and that Weftpress reaches the paths the project records, are checked
+// before anything reaches the disk.
 bool ConvertBook(const epub::Book& book, const ProjectInputs& inputs, BuilderServices& services,
                  const ConversionDisplay& display);
 

@@ -2,14 +2,15 @@
 # The Windows build, checked here: installs the mingw-w64 cross compiler, zlib and GoogleTest for
 # it, Wine and a virtual X server; cross-builds lintwick.exe, lintwick-cli and every test with the
 # windows preset; runs the tests under Wine in a fresh prefix on a virtual display of its own,
-# then the real lintwick.exe end to end with the stand-in Weftpress. Exits non-zero on any
-# failure; screenshots stay in build/windows/screenshots.
+# then the real lintwick.exe end to end with the stand-in Weftpress, and the Linux programs with
+# the same stand-in under Wine. Exits non-zero on any failure; screenshots stay in
+# build/windows/screenshots.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$(date +%s)
 
-packages=(cmake ninja-build g++ zlib1g-dev libicu-dev python3 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest
-  wine wine64 xvfb x11-utils xdotool imagemagick)
+packages=(cmake ninja-build g++ zlib1g-dev libdeflate-dev libicu-dev python3 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest
+  qt6-base-dev libgl1-mesa-dev libfontconfig-dev wine wine64 xvfb x11-utils xdotool imagemagick)
 bash scripts/install-packages.sh "${packages[@]}"
 
 # A prefix of our own, on a display of our own: the window's tests create real windows, and
@@ -53,16 +54,23 @@ for value in Managed Decorated; do
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v $value /d N /f </dev/null >/dev/null 2>&1
 done
 
-# The same book converted by the Linux and the Windows lintwick-cli gives the same project but
-# for where and when it ran. The Linux one comes from the dev build when there is one.
+# The Linux programs that work with Weftpress under Wine: those of the dev build when there is
+# one, else a release build of the two made here.
 linux_cli=build/dev/cli/lintwick-cli
-compare() {
-  if [ ! -x "$linux_cli" ]; then
-    linux_cli=build/compare-host/cli/lintwick-cli
-    cmake -S . -B build/compare-host -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DLINTWICK_BUILD_TESTS=OFF -DLINTWICK_QT_WINDOW=OFF >/dev/null &&
-      cmake --build build/compare-host -j2 --target lintwick-cli
+linux_window=build/dev/app/qt/lintwick
+linux_programs() {
+  if [ ! -x "$linux_cli" ] || [ ! -x "$linux_window" ]; then
+    linux_cli=build/linux-host/cli/lintwick-cli
+    linux_window=build/linux-host/app/qt/lintwick
+    cmake -S . -B build/linux-host -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DLINTWICK_BUILD_TESTS=OFF >/dev/null &&
+      cmake --build build/linux-host -j2 --target lintwick-cli lintwick
   fi
+}
+
+# The same book, at the same place in the prefix's drive C:, converted by the Linux and the
+# Windows lintwick-cli gives the same project but for when it ran and its GUIDs.
+compare() {
   python3 scripts/compare-conversions.py "$linux_cli" build/windows/cli/lintwick-cli.exe \
     samples/sample.epub
 }
@@ -86,6 +94,14 @@ end_to_end() {
   done
 }
 
+# Linux with Weftpress under Wine: the Qt window and lintwick-cli make projects that the
+# stand-in, a Windows program, finds whole.
+linux_end_to_end() {
+  bash tests/app/qt/end_to_end_wine.sh "$linux_window" "$linux_cli" \
+    build/windows/tests/weftpress_standin/weftpress_standin.exe samples/sample.epub \
+    build/windows/screenshots
+}
+
 # Wine's desktop process for the whole run, started away from the tests' output pipes
 # (tests/app/win32/hold_desktop.cpp says why).
 hold_desktop() {
@@ -97,7 +113,7 @@ hold_desktop() {
 }
 
 status=0
-{ cmake --preset windows && cmake --build --preset windows -j2 && compare && hold_desktop &&
-  ctest --preset windows && end_to_end; } || status=$?
+{ cmake --preset windows && cmake --build --preset windows -j2 && linux_programs && compare &&
+  hold_desktop && ctest --preset windows && end_to_end && linux_end_to_end; } || status=$?
 echo "test-windows: wall time $(($(date +%s) - started)) s"
 exit $status

@@ -356,6 +356,24 @@ std::vector<Script> Scripts() {
        {Box("Lintwick", "Cannot create file \"{dir}/missing/Alice.wfpx\". *", BoxIcon::kError)},
        {},
        [](F f) { EXPECT_FALSE(f.Exists("missing")); }},
+      {"convert into a folder that Weftpress cannot reach writes nothing",
+       true,
+       [](F f) {
+         f.OpenBook();
+         f.view.fields[Field::tsource] = f.folder.Path("Elsewhere");
+         f.host.unreachable.insert(f.folder.Path("Elsewhere"));
+         f.Convert();
+       },
+       State::kConvert,
+       {Box("Lintwick",
+            "Weftpress cannot reach \"{dir}/Elsewhere\": no drive of its Wine prefix leads there. "
+            "Choose a place on one of the prefix's drives, or add a drive for it with winecfg.",
+            BoxIcon::kError)},
+       {},
+       [](F f) {
+         EXPECT_FALSE(f.Exists("Elsewhere"));
+         EXPECT_FALSE(f.Exists("Alice.wfpx"));
+       }},
       {"another open disables Open Project again",
        true,
        [](F f) {

@@ -6,12 +6,18 @@
 #include <sstream>
 
 #include "tests/support/epub_builder.h"
+#ifndef _WIN32
+#include "tests/support/fake_wine_prefix.h"
+#endif
 #include "tests/support/temp_folder.h"
 
 namespace lintwick::cli {
 namespace {
 
 using test::EpubBuilder;
+#ifndef _WIN32
+using test::FakeWinePrefix;
+#endif
 using test::Item;
 using test::PackageXml;
 using test::ReadFile;
@@ -72,12 +78,38 @@ TEST(Cli, InfoPrintsWhatOpeningProposes) {
   EXPECT_EQ(text.out, "Title: Alice \"&\" Co\nAuthor: L. C.\nProject: " +
                           folder.Path("Alice.wfpx") + "\nProgram: " + folder.Path("Alice.exe") +
                           "\nSource: " + folder.Path("AliceSource/") + "\n");
+#ifdef _WIN32
+  const std::string host_folder = InJson(folder.Path(""));
+#else
+  // Weftpress under Wine, in a prefix whose drive C: leads to the book's folder.
+  const FakeWinePrefix prefix;
+  std::filesystem::create_directories(prefix.Path("dosdevices"));
+  std::filesystem::create_directory_symlink(folder.path(), prefix.Path("dosdevices/c:"));
+  const std::string host_folder = "C:\\\\";
+#endif
   const Outcome json = RunCommand({"info", "--json", folder.Path("Alice.epub")});
   EXPECT_EQ(json.out, "{\"title\": \"Alice \\\"&\\\" Co\", \"author\": \"L. C.\", \"project\": \"" +
                           InJson(folder.Path("Alice.wfpx")) + "\", \"program\": \"" +
                           InJson(folder.Path("Alice.exe")) + "\", \"source\": \"" +
-                          InJson(folder.Path("AliceSource/")) + "\"}\n");
+                          InJson(folder.Path("AliceSource/")) + "\", \"host_project\": \"" +
+                          host_folder + "Alice.wfpx\", \"host_program\": \"" + host_folder +
+                          "Alice.exe\", \"host_source\": \"" + host_folder +
+                          "AliceSource\\\\\"}\n");
 }
+
+#ifndef _WIN32
+TEST(Cli, InfoJsonShowsNullForAPathThatWeftpressCannotReach) {
+  TempFolder folder;
+  WriteFile(folder.Path("b.epub"), EpubBuilder("p.opf", "<package><manifest/></package>").Bytes());
+  const FakeWinePrefix prefix;  // drives, but none that leads to the book's folder
+  std::filesystem::create_directories(prefix.Path("dosdevices"));
+  std::filesystem::create_directory_symlink(prefix.Path("drive_c"), prefix.Path("dosdevices/c:"));
+  const Outcome json = RunCommand({"info", folder.Path("b.epub"), "--json"});
+  EXPECT_NE(json.out.find("\"host_project\": null, \"host_program\": null, \"host_source\": null}"),
+            std::string::npos)
+      << json.out;
+}
+#endif
 
 TEST(Cli, InfoWithoutMetadataLeavesTitleAndAuthorOut) {
   TempFolder folder;

@@ -5,9 +5,11 @@ not write: python's zipfile and XML parser.
   cross_check.py extract CLI FOLDER   each manifest item written, below the folder that the
                                       source folder mirrors, with exactly its entry's bytes
   cross_check.py convert CLI FOLDER   the project's entries pass their CRC check, its XML
-                                      parses, the home page exists on disk and the table of
-                                      contents lists every spine item, each page on disk
+                                      parses, the home page (recorded as Weftpress under Wine
+                                      reaches it) exists on disk and the table of contents
+                                      lists every spine item, each page on disk
 """
+import os
 import pathlib
 import shutil
 import posixpath
@@ -65,13 +67,23 @@ def spine_length(book: zipfile.ZipFile) -> int:
     return sum(1 for _ in package.iter(OPF + "itemref"))
 
 
+def on_this_system(recorded: str) -> pathlib.Path | None:
+    """The file that a path on Wine's drive Z: (this system's root) names; None for others."""
+    if not recorded.startswith("Z:\\"):
+        return None
+    return pathlib.Path("/" + recorded[3:].replace("\\", "/"))
+
+
 def check_convert(cli: str, book_path: pathlib.Path) -> list[str]:
     with tempfile.TemporaryDirectory() as work:
         source = pathlib.Path(work) / "src"
         project = pathlib.Path(work) / "book.wfpx"
+        # A Wine prefix not set up yet: Weftpress would reach this system's paths through
+        # Wine's default drive Z: for the root, which the project records.
+        environment = dict(os.environ, WINEPREFIX=str(pathlib.Path(work) / "prefix"))
         run = subprocess.run([cli, "convert", str(book_path), "--source", str(source),
                               "--project", str(project), "--quiet"],
-                             capture_output=True, text=True)
+                             capture_output=True, text=True, env=environment)
         if run.returncode != 0:
             return [f"exit status {run.returncode}: {run.stderr.strip()}"]
         problems = []
@@ -81,8 +93,8 @@ def check_convert(cli: str, book_path: pathlib.Path) -> list[str]:
             settings = ElementTree.fromstring(archive.read("settings.xml"))
             toc = ElementTree.fromstring(archive.read("toc.xml"))
             ElementTree.fromstring(archive.read("fields.xml"))
-        home = pathlib.Path(settings.find("mainsettings/Homepage").text)
-        if not home.is_file():
+        home = on_this_system(settings.find("mainsettings/Homepage").text)
+        if home is None or not home.is_file():
             problems.append(f"home page {home} is not on disk")
         pages = [node.findtext("page") for node in toc.iter("node")]
         with zipfile.ZipFile(book_path) as book:

@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <sstream>
+#include <string_view>
 
 #include "archive/QFichMag.h"
 #include "archive/QFichMagZip.h"
@@ -103,13 +106,26 @@ class BuilderTest : public ::testing::Test {
 
   // Builds; the outcome is "" when written, else what was shown or raised.
   std::string Build() {
-    BuilderServices services{clock_, guids_, prompter_, BuiltinTemplate(), app_data_};
+    BuilderServices services{clock_,    guids_,
+                             prompter_, BuiltinTemplate(),
+                             app_data_, [this](std::string_view path) { return HostView(path); }};
     try {
       if (BuildProject(book_, inputs_, services)) return "";
     } catch (const std::exception& error) {
       return std::string("raised: ") + error.what();
     }
     return prompter_.shown;
+  }
+
+  // Weftpress's view of the test's folder, as Wine gives it where drive C: leads to the folder
+  // above it: the folder is C:\Books. Paths elsewhere, and those in `unreachable_`, it cannot
+  // reach.
+  std::optional<std::string> HostView(std::string_view path) const {
+    const std::string folder = folder_.Path("");
+    if (!path.starts_with(folder) || unreachable_.contains(std::string(path))) return std::nullopt;
+    std::string rest(path.substr(folder.size()));
+    ReplaceAll(rest, "/", "\\");
+    return "C:\\Books\\" + rest;
   }
 
   std::map<std::string, std::string> Project() const {
@@ -123,6 +139,7 @@ class BuilderTest : public ::testing::Test {
   test::CountingGuids guids_;
   RecordingPrompter prompter_;
   std::string app_data_ = folder_.Path("appdata");
+  std::set<std::string> unreachable_;
 };
 
 TEST_F(BuilderTest, WritesTheFourEntriesExactlyAndCopiesTheRest) {
@@ -139,17 +156,17 @@ TEST_F(BuilderTest, WritesTheFourEntriesExactlyAndCopiesTheRest) {
     }
   }
 
-  const std::string source = folder_.Path("MyBookSource/");
+  // Every path as Weftpress names it, with the Windows path rules on every system.
   const std::string expected_settings =
       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<weftpress><mainsettings><WFLanguage>"
-      "English</WFLanguage><Version>45000</Version><TypeProject>2</TypeProject><Homepage>" +
-      source + test::Native("Text/cover.xhtml") + "</Homepage><SourceFolder>" + source +
-      "</SourceFolder><DateTime>" + platform::RegionalDateTime(clock_.Now()) +
+      "English</WFLanguage><Version>45000</Version><TypeProject>2</TypeProject><Homepage>"
+      "C:\\Books\\MyBookSource\\Text\\cover.xhtml</Homepage><SourceFolder>"
+      "C:\\Books\\MyBookSource\\</SourceFolder><DateTime>" +
+      platform::RegionalDateTime(clock_.Now()) +
       "</DateTime><LiveFolder>true</LiveFolder><SkinName>Charm.skn</SkinName><AppRGUID>"
-      "{00000000-0000-0000-0000-000000000002}</AppRGUID><ProjectPath>" +
-      folder_.Path("") + "</ProjectPath><ProjectFullPath>" + inputs_.project_path +
-      "</ProjectFullPath><RelativeHomepage>" + test::Native("Text/cover.xhtml") +
-      "</RelativeHomepage>"
+      "{00000000-0000-0000-0000-000000000002}</AppRGUID><ProjectPath>C:\\Books\\</ProjectPath>"
+      "<ProjectFullPath>C:\\Books\\MyBook.wfpx</ProjectFullPath><RelativeHomepage>"
+      "Text\\cover.xhtml</RelativeHomepage>"
       "<RelativeProject>MyBookSource</RelativeProject><UniqIDMethod>3</UniqIDMethod>"
       "</mainsettings></weftpress>";
   EXPECT_EQ(project.at("settings.xml"), expected_settings);
@@ -173,10 +190,22 @@ TEST_F(BuilderTest, WritesTheFourEntriesExactlyAndCopiesTheRest) {
   fields = Replaced(fields,
                     "<fich_Text>C:\\Users\\Author\\Documents\\Weftpress Projects\\Sample.exe"
                     "</fich_Text>",
-                    "<fich_Text>" + inputs_.program_path + "</fich_Text>");
+                    "<fich_Text>C:\\Books\\MyBook.exe</fich_Text>");
   fields = Replaced(fields, "<pubguid_Text>{8D1E5B47-2C90-4F36-A7B8-5E03C9F14D62}</pubguid_Text>",
                     "<pubguid_Text>{00000000-0000-0000-0000-000000000001}</pubguid_Text>");
   EXPECT_EQ(project.at("fields.xml"), fields);
+}
+
+TEST_F(BuilderTest, APathThatWeftpressCannotReachIsRefusedBeforeAnythingIsWritten) {
+  OpenBook();
+  for (const std::string& path :
+       {inputs_.project_path, inputs_.program_path, inputs_.source_folder}) {
+    unreachable_ = {path};
+    EXPECT_EQ(Build(), "raised: Weftpress cannot reach \"" + path +
+                           "\": no drive of its Wine prefix leads there. Choose a place on one "
+                           "of the prefix's drives, or add a drive for it with winecfg.");
+    EXPECT_FALSE(fs::exists(inputs_.project_path)) << path;
+  }
 }
 
 TEST_F(BuilderTest, IndependentReadersAcceptTheProject) {
