@@ -1,6 +1,10 @@
 // The application-data folder off Windows. Weftpress runs under Wine there, so its preferences
 // live in the Wine prefix's roaming folder of the user; without a prefix the XDG configuration
 // folder stands in.
+#include <pwd.h>
+#include <unistd.h>
+
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -22,14 +26,25 @@ std::string JoinableFolder(std::string path) {
   return path;
 }
 
-// The Wine prefix's drive_c/users/$USER/AppData/Roaming, when that folder exists.
+// The name Wine gives the user's folder: $USER, else the account's name.
+std::string WineUserName() {
+  if (std::string user = Environment("USER"); !user.empty()) return user;
+  passwd account = {};
+  passwd* found = nullptr;
+  std::array<char, 4096> buffer{};
+  if (getpwuid_r(getuid(), &account, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
+    return "";
+  return found->pw_name == nullptr ? "" : found->pw_name;
+}
+
+// The Wine prefix's drive_c/users/<user>/AppData/Roaming, when that folder exists.
 std::string WineAppDataFolder(const std::string& home) {
   std::string prefix = Environment("WINEPREFIX");
   if (prefix.empty()) {
     if (home.empty()) return "";
     prefix = JoinableFolder(home) + "/.wine";
   }
-  const std::string user = Environment("USER");
+  const std::string user = WineUserName();
   if (user.empty()) return "";
   const std::string folder = JoinableFolder(prefix) + "/drive_c/users/" + user + "/AppData/Roaming";
   std::error_code ignored;

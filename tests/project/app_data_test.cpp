@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
@@ -75,8 +77,11 @@ TEST(AppDataFolder, WinePrefixThenXdgThenHome) {
        "prefix/drive_c/users/bob/AppData/Roaming", "@/xdg"},
       {"a user folder without AppData", "@/home", "ann", "@/prefix", "@/xdg",
        "prefix/drive_c/users/ann", "@/xdg"},
-      {"no user name", "@/home", nullptr, "@/prefix", "@/xdg",
-       "prefix/drive_c/users/ann/AppData/Roaming", "@/xdg"},
+      {"a user name with letters beyond ASCII", "@/home", "Zo\xC3\xAB", "@/prefix", "@/xdg",
+       "prefix/drive_c/users/Zo\xC3\xAB/AppData/Roaming",
+       "@/prefix/drive_c/users/Zo\xC3\xAB/AppData/Roaming"},
+      {"no user name, and no folder of the account's name", "@/home", nullptr, "@/prefix", "@/xdg",
+       "prefix/drive_c/users/not-the-account/AppData/Roaming", "@/xdg"},
       {"no prefix, no XDG folder", "@/home", "ann", nullptr, nullptr, nullptr, "@/home/.config"},
       {"an empty XDG folder", "@/home/", "ann", nullptr, "", nullptr, "@/home/.config"},
       {"a relative XDG folder", "@/home", "ann", nullptr, "xdg", nullptr, "@/home/.config"},
@@ -95,6 +100,20 @@ TEST(AppDataFolder, WinePrefixThenXdgThenHome) {
     Environment::Set("XDG_CONFIG_HOME", Expand(c.config_home, root));
     EXPECT_EQ(AppDataFolder(), *Expand(c.expected, root)) << c.what;
   }
+}
+
+// Without $USER, Wine names the user's folder after the account, as the system knows it.
+TEST(AppDataFolder, WithoutUserTheAccountsNameAsWineTakesIt) {
+  const passwd* account = getpwuid(getuid());
+  ASSERT_NE(account, nullptr);
+  test::TempFolder folder;
+  const std::string roaming =
+      folder.Path(std::string("prefix/drive_c/users/") + account->pw_name + "/AppData/Roaming");
+  std::filesystem::create_directories(roaming);
+  const Environment restore;
+  Environment::Set("USER", std::nullopt);
+  Environment::Set("WINEPREFIX", folder.Path("prefix"));
+  EXPECT_EQ(AppDataFolder(), roaming);
 }
 
 }  // namespace
