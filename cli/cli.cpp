@@ -4,13 +4,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "cli/arguments.h"
 #include "cli/json.h"
 #include "cli/terminal_progress.h"
 #include "epub/extract_manifest.h"
 #include "epub/open_epub.h"
+#include "platform/detailed_error.h"
 #include "platform/file_system_path.h"
+#include "platform/format_message.h"
 #include "platform/paths.h"
 #include "project/build_project.h"
 #include "project/builtin_template.h"
@@ -77,16 +80,28 @@ void PrintInfo(const epub::OpenEpubResult& result, bool json, std::ostream& out)
 }
 
 // The builder's message boxes, as lines on the error stream.
+// The builder's boxes are about the template: each names the book, then the template.
 class StreamPrompter : public project::BuilderPrompter {
  public:
-  explicit StreamPrompter(std::ostream& err) : err_(err) {}
-  void ShowError(const std::string& message) override { err_ << message << "\n"; }
+  StreamPrompter(std::ostream& err, std::string book, const std::string& template_path)
+      : err_(err),
+        book_(std::move(book)),
+        template_(template_path.empty() ? std::string(kBuiltinTemplateCause)
+                                        : FormatMessage(kTemplateCause, {template_path})) {}
+  void ShowError(const std::string& message) override {
+    err_ << "lintwick-cli: " << book_ << ": " << message << "\n" << template_ << "\n";
+  }
   void ShowFatalError(const std::string& message) override {
-    err_ << "Fatal Error: " << message << "\n";
+    err_ << "lintwick-cli: " << book_ << ": Fatal Error: " << message << "\n" << template_ << "\n";
   }
 
  private:
+  static constexpr const char* kTemplateCause = "in the template \"%s\"";
+  static constexpr const char* kBuiltinTemplateCause = "in the built-in template";
+
   std::ostream& err_;
+  std::string book_;
+  std::string template_;
 };
 
 // The progress bar on the error stream when it is a terminal, else nothing.
@@ -105,7 +120,7 @@ int Convert(const Command& command, const epub::Book& book, const epub::OpenEpub
   inputs.source_folder = PathValue(command, "--source", proposed.source_folder);
   inputs.template_path = PathValue(command, "--template", "");
 
-  StreamPrompter prompter(err);
+  StreamPrompter prompter(err, command.book, inputs.template_path);
   project::BuilderServices services{
       platform::SystemClock(),    platform::SystemGuidSource(), prompter,
       project::BuiltinTemplate(), platform::AppDataFolder(),    platform::PathForHost};
@@ -150,10 +165,15 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
     err << "lintwick-cli: " << error.what() << "\n" << kUsage;
     return kExitUsage;
   }
+  // Every failure names the book it concerns, then gives its cause where it is known.
+  const std::string subject = "lintwick-cli: " + command.book + ": ";
   try {
     return Run(command, out, err, show_progress);
+  } catch (const platform::DetailedError& error) {
+    err << subject << error.what() << "\n" << error.cause() << "\n";
+    return kExitFailure;
   } catch (const std::exception& error) {
-    err << error.what() << "\n";
+    err << subject << error.what() << "\n";
     return kExitFailure;
   }
 }

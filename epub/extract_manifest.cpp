@@ -4,11 +4,11 @@
 
 #include "archive/QFichMag.h"
 #include "epub/folder_chain.h"
-#include "platform/format_message.h"
 #include "epub/messages.h"
 #include "epub/package_lookup.h"
+#include "platform/detailed_error.h"
+#include "platform/format_message.h"
 #include "platform/paths.h"
-#include "platform/platform.h"
 
 namespace lintwick::epub {
 
@@ -24,21 +24,121 @@ std::string NativeRelativePath(std::string relative_name) {
   return relative_name;
 }
 
-// Removes, innermost first, the folders made for an item that was not written.
-void RemoveFolders(const std::vector<std::string>& created) {
-  for (auto it = created.rbegin(); it != created.rend(); ++it) platform::RemoveEmptyFolder(*it);
+// Where an item goes, or "" for an item passed over: a name that climbs out of the source
+// folder, or that the file system would cut short. Normalised, so that no folder is made for a
+// ".." that the path climbs back out of.
+std::string TargetPath(const ManifestItem& item, const std::string& folder) {
+  const std::string relative_path = NativeRelativePath(item.relative_name);
+  const std::string target_path = folder + relative_path;
+  if (relative_path.find('\0') != std::string::npos || !IsBelow(target_path, folder)) return "";
+  return NormalizedPath(target_path);
 }
 
-void WriteItem(const Book& book, const ManifestItem& item, const std::string& target_path,
-               const std::string& relative_path, FolderChain& folders) {
-  const std::string target_folder = FolderPart(target_path);
-  const std::vector<std::string> created = folders.MakePresent(target_folder);
-  if (!folders.IsPresent(target_folder)) {
-    RemoveFolders(created);
-    throw std::runtime_error(
-        FormatMessage(messages::kCannotCreateFolder, {target_folder, relative_path}));
+[[noreturn]] void ThrowMissingItem(const Book& book, const ManifestItem& item) {
+  const std::string id = item.element == nullptr ? "" : xml::AttributeValue(*item.element, "id");
+  throw platform::DetailedError(
+      messages::kEntryNotFound,
+      FormatMessage(messages::kMissingItemCause,
+                    {id, item.href, PackageFolder(book.package_path) + item.href}));
+}
+
+}  // namespace
+
+ExtractedFiles::ExtractedFiles(ExtractedFiles&&) noexcept = default;
+
+ExtractedFiles& ExtractedFiles::operator=(ExtractedFiles&& other) noexcept {
+  if (this != &other) {
+    TakeBack();
+    files_ = std::move(other.files_);
+    targets_ = std::move(other.targets_);
+    created_folders_ = std::move(other.created_folders_);
   }
-  try {
+  return *this;
+}
+
+ExtractedFiles::~ExtractedFiles() {
+  TakeBack();
+}
+
+void ExtractedFiles::TakeBack() {
+  // The files first: a folder goes only once it is empty again.
+  files_.clear();
+  for (auto it = created_folders_.rbegin(); it != created_folders_.rend(); ++it) {
+    platform::RemoveEmptyFolder(*it);
+  }
+  created_folders_.clear();
+  targets_.clear();
+}
+
+void ExtractedFiles::Commit() {
+  for (std::size_t i = 0; i < files_.size(); ++i) {
+    try {
+      files_[i]->Commit();
+    } catch (const platform::OsError& error) {
+      throw std::runtime_error(
+          FormatMessage(messages::kCannotCreateFile, {targets_[i], error.what()}));
+    }
+  }
+  // Everything is in place: nothing is to be taken back any more.
+  files_.clear();
+  targets_.clear();
+  created_folders_.clear();
+}
+
+void CheckManifestFiles(const Book& book, const std::string& source_folder) {
+  if (source_folder.empty()) throw std::runtime_error(messages::kEmptySourceFolder);
+  const xml::Element* root = book.package_document.RootElement();
+  const xml::Element* manifest =
+      root == nullptr ? nullptr : PackageChild(*root, "manifest", "manifest", kOpfNamespace);
+  if (manifest == nullptr) throw std::runtime_error(messages::kManifestMissing);
+  const std::string folder = WithTrailingSeparator(source_folder);
+  const ManifestItem* first_written = nullptr;
+  for (const ManifestItem& item : book.manifest.items) {
+    switch (item.kind) {
+      case ManifestItem::Kind::kNotAnItem:
+      case ManifestItem::Kind::kRemote:
+        continue;
+      case ManifestItem::Kind::kMissing:
+        if (!book.epub_archive.IsOpen()) throw std::runtime_error(messages::kNotOpenForReading);
+        ThrowMissingItem(book, item);
+      case ManifestItem::Kind::kEntry:
+        break;
+    }
+    if (!book.epub_archive.IsOpen()) throw std::runtime_error(messages::kNotOpenForReading);
+    if (first_written == nullptr && !TargetPath(item, folder).empty()) first_written = &item;
+  }
+  // A file where the source folder should be: the first item would find no folder to go to.
+  const std::string folder_name = WithoutTrailingSeparator(folder);
+  if (first_written != nullptr && platform::PathExists(folder_name) &&
+      !platform::FolderExists(folder_name)) {
+    throw std::runtime_error(FormatMessage(
+        messages::kCannotCreateFolder, {folder, NativeRelativePath(first_written->relative_name)}));
+  }
+}
+
+ExtractedFiles StageManifestFiles(const Book& book, const std::string& source_folder,
+                                  ProgressIndicator& progress) {
+  CheckManifestFiles(book, source_folder);
+  ExtractedFiles extracted;
+  const std::size_t count = book.manifest.items.size();
+  if (count == 0) return extracted;
+  progress.SetMaximum(static_cast<int>(count - 1));
+
+  const std::string folder = WithTrailingSeparator(source_folder);
+  FolderChain folders;
+  for (std::size_t i = 0; i < count; ++i) {
+    const ManifestItem& item = book.manifest.items[i];
+    if (item.kind != ManifestItem::Kind::kEntry) continue;
+    const std::string target_path = TargetPath(item, folder);
+    if (target_path.empty()) continue;
+    const std::string target_folder = FolderPart(target_path);
+    const std::vector<std::string> created = folders.MakePresent(target_folder);
+    extracted.created_folders_.insert(extracted.created_folders_.end(), created.begin(),
+                                      created.end());
+    if (!folders.IsPresent(target_folder)) {
+      throw std::runtime_error(FormatMessage(
+          messages::kCannotCreateFolder, {target_folder, NativeRelativePath(item.relative_name)}));
+    }
     std::unique_ptr<platform::PendingFile> file;
     try {
       file = platform::PendingFile::Create(target_path);
@@ -48,56 +148,21 @@ void WriteItem(const Book& book, const ManifestItem& item, const std::string& ta
     }
     book.epub_archive.ReadInto(item.entry_name, *file);
     try {
-      file->Commit();
+      file->Finish();
     } catch (const platform::OsError& error) {
       throw std::runtime_error(
           FormatMessage(messages::kCannotCreateFile, {target_path, error.what()}));
     }
-  } catch (...) {
-    RemoveFolders(created);
-    throw;
+    extracted.files_.push_back(std::move(file));
+    extracted.targets_.push_back(target_path);
+    progress.SetPosition(static_cast<int>(i));
   }
+  return extracted;
 }
-
-}  // namespace
 
 void ExtractManifestFiles(const Book& book, const std::string& source_folder,
                           ProgressIndicator& progress) {
-  if (source_folder.empty()) throw std::runtime_error(messages::kEmptySourceFolder);
-  const xml::Element* root = book.package_document.RootElement();
-  const xml::Element* manifest =
-      root == nullptr ? nullptr : PackageChild(*root, "manifest", "manifest", kOpfNamespace);
-  if (manifest == nullptr) throw std::runtime_error(messages::kManifestMissing);
-
-  const std::size_t count = book.manifest.items.size();
-  if (count == 0) return;
-  progress.SetMaximum(static_cast<int>(count - 1));
-
-  const std::string folder = WithTrailingSeparator(source_folder);
-  FolderChain folders;
-  for (std::size_t i = 0; i < count; ++i) {
-    const ManifestItem& item = book.manifest.items[i];
-    switch (item.kind) {
-      case ManifestItem::Kind::kNotAnItem:
-      case ManifestItem::Kind::kRemote:
-        continue;
-      case ManifestItem::Kind::kMissing:
-        if (!book.epub_archive.IsOpen()) throw std::runtime_error(messages::kNotOpenForReading);
-        throw std::runtime_error(messages::kEntryNotFound);
-      case ManifestItem::Kind::kEntry:
-        break;
-    }
-    if (!book.epub_archive.IsOpen()) throw std::runtime_error(messages::kNotOpenForReading);
-    const std::string relative_path = NativeRelativePath(item.relative_name);
-    const std::string target_path = folder + relative_path;
-    // A name that climbs out of the source folder, or that the file system would cut short,
-    // is passed over like an element that is no item.
-    if (relative_path.find('\0') != std::string::npos || !IsBelow(target_path, folder)) continue;
-    // Written at its normalised path, so that no folder is made for a ".." that the path
-    // climbs back out of.
-    WriteItem(book, item, NormalizedPath(target_path), relative_path, folders);
-    progress.SetPosition(static_cast<int>(i));
-  }
+  StageManifestFiles(book, source_folder, progress).Commit();
 }
 
 }  // namespace lintwick::epub

@@ -17,6 +17,14 @@ inline constexpr const char* kPackageCorruptedOrNotFound =
     "Package Document corrupted or not found in the ePUB file";
 inline constexpr const char* kPackageCorrupted = "Package Document corrupted in the ePUB file";
 
+// The causes of those errors, for those who show more than the message.
+inline constexpr const char* kNotAZipArchive = "it is not a zip archive";
+inline constexpr const char* kNoMimetypeEntry = "it has no \"mimetype\" entry";
+inline constexpr const char* kMimetypeNotEpub =
+    "its \"mimetype\" entry does not say \"application/epub+zip\"";
+inline constexpr const char* kNoSuchEntry = "it has no entry \"%s\"";
+inline constexpr const char* kEntryTooLarge = "its entry \"%s\" is too large for a document";
+
 // Extracting a book.
 inline constexpr const char* kEmptySourceFolder =
     "Please enter a source folder for the extracted files.";
@@ -25,5 +33,9 @@ inline constexpr const char* kManifestMissing =
 inline constexpr const char* kCannotCreateFolder =
     "Cannot create the output folder \"%s\" for the file \"%s\"";
 inline constexpr const char* kCannotCreateFile = "Cannot create file \"%s\". %s";
+// The cause of a missing item's error, for those who show more than the message.
+inline constexpr const char* kMissingItemCause =
+    "the manifest item \"%s\" (href \"%s\") names the entry \"%s\", which the book does not "
+    "hold";
 
 }  // namespace lintwick::epub::messages

@@ -1,10 +1,14 @@
 #include "epub/open_epub.h"
 
 #include <stdexcept>
+#include <string_view>
 
 #include "archive/QFichMag.h"
 #include "epub/messages.h"
 #include "epub/package_lookup.h"
+#include "platform/detailed_error.h"
+#include "platform/format_message.h"
+#include "platform/platform.h"
 #include "platform/unicode.h"
 
 namespace lintwick::epub {
@@ -41,6 +45,14 @@ std::string ReplaceAllIgnoreCase(std::string_view text, std::string_view pattern
   return result;
 }
 
+// A missing entry keeps its message, and says which entry it was.
+[[noreturn]] void ThrowWithEntry(const std::runtime_error& error, const std::string& name) {
+  if (std::string_view(error.what()) == messages::kEntryNotFound) {
+    throw platform::DetailedError(error.what(), FormatMessage(messages::kNoSuchEntry, {name}));
+  }
+  throw error;
+}
+
 // Reads a document entry whole, failing with `message` when its length contradicts a non-zero
 // size in its local header or it is beyond the size limit.
 std::string ReadDocument(const EpubArchive& archive, const std::string& name, const char* message) {
@@ -49,7 +61,11 @@ std::string ReadDocument(const EpubArchive& archive, const std::string& name, co
   try {
     data = archive.Read(name, header, kDocumentSizeLimit);
   } catch (const EntryTooLarge&) {
-    throw std::runtime_error(message);
+    throw platform::DetailedError(message, FormatMessage(messages::kEntryTooLarge, {name}));
+  } catch (const platform::DetailedError&) {
+    throw;
+  } catch (const std::runtime_error& error) {
+    ThrowWithEntry(error, name);
   }
   if (header.uncompressed_size != 0 && data.size() != header.uncompressed_size) {
     throw std::runtime_error(message);
@@ -62,10 +78,15 @@ void CheckMediaType(const EpubArchive& archive) {
   try {
     mimetype = archive.Read(kMimetypeEntry, kMimetypeSizeLimit);
   } catch (const EntryTooLarge&) {
-    throw std::runtime_error(messages::kInvalidEpubFormat);
+    throw platform::DetailedError(messages::kInvalidEpubFormat, messages::kMimetypeNotEpub);
+  } catch (const std::runtime_error& error) {
+    if (std::string_view(error.what()) == messages::kEntryNotFound) {
+      throw platform::DetailedError(error.what(), messages::kNoMimetypeEntry);
+    }
+    throw;
   }
   if (CompareTextFold(std::string_view(mimetype), kEpubMediaType) != 0) {
-    throw std::runtime_error(messages::kInvalidEpubFormat);
+    throw platform::DetailedError(messages::kInvalidEpubFormat, messages::kMimetypeNotEpub);
   }
 }
 
@@ -104,6 +125,17 @@ OpenEpubResult ReadBook(Book& book, const std::string& file_name) {
   return result;
 }
 
+// Why a file that is no valid archive is not one: the system's word on opening it, else it
+// has no zip directory.
+std::string WhyNoArchive(const std::string& file_name) {
+  try {
+    platform::HeldFile::Open(file_name);
+  } catch (const platform::OsError& error) {
+    return error.what();
+  }
+  return messages::kNotAZipArchive;
+}
+
 void ResolveBookManifest(Book& book) {
   const xml::Element* root = book.package_document.RootElement();
   const xml::Element* manifest =
@@ -124,7 +156,9 @@ ProposedPaths ProposePaths(const std::string& file_name, PathStyle style) {
 }
 
 OpenEpubResult OpenEpub(Book& book, const std::string& file_name) {
-  if (!book.epub_archive.IsValid(file_name)) throw std::runtime_error(messages::kInvalidEpubFile);
+  if (!book.epub_archive.IsValid(file_name)) {
+    throw platform::DetailedError(messages::kInvalidEpubFile, WhyNoArchive(file_name));
+  }
   try {
     OpenEpubResult result = ReadBook(book, file_name);
     ResolveBookManifest(book);

@@ -64,13 +64,25 @@ class PendingFile {
   virtual void Write(const void* data, std::size_t length) = 0;
   // Appends `length` bytes of `source` starting at `offset`, in the kernel where it can.
   virtual void CopyFrom(const HeldFile& source, std::uint64_t offset, std::uint64_t length) = 0;
+  // Ends the writing and closes the file without making it visible yet: a later Commit puts
+  // it in place, destruction without one removes it. Holds no open file afterwards, so that
+  // many can wait for their Commit together. Throws OsError when the data cannot be stored.
+  virtual void Finish() = 0;
+  // Makes the file visible under its name (finishing it first when needed).
   virtual void Commit() = 0;
 
  protected:
   PendingFile() = default;
 };
 
+// Throws OsError, with the error that creating it would meet, when no file can be created or
+// replaced at `path`: its folder does not exist, it is a folder, another opener holds it, or the
+// folder does not let this user create files. Writes nothing.
+void CheckCreatable(const std::string& path);
+
 bool FolderExists(const std::string& path);
+// Whether anything (a file, a folder, ...) is there.
+bool PathExists(const std::string& path);
 
 enum class CreateFolderResult { kCreated, kAlreadyExists, kFailed };
 // Creates one folder; its parent must exist.

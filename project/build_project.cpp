@@ -87,10 +87,22 @@ ProjectBuilder::RecordedPaths ProjectBuilder::MapPaths() const {
 
 bool ProjectBuilder::Prepare() {
   template_.reset();
+  pending_.reset();
   recorded_ = MapPaths();
+  // A template the user named is the one to use: one that is not there is no reason to fall
+  // back silently on the built-in one.
+  if (!inputs_.template_path.empty() && !NamesExistingFile(inputs_.template_path)) {
+    throw std::runtime_error(FormatMessage(messages::kTemplateNotFound, {inputs_.template_path}));
+  }
+  try {
+    platform::CheckCreatable(inputs_.project_path);
+  } catch (const platform::OsError& error) {
+    throw std::runtime_error(
+        FormatMessage(messages::kCannotCreateFile, {inputs_.project_path, error.what()}));
+  }
   TZipFile archive(services_.clock);
   try {
-    if (NamesExistingFile(inputs_.template_path)) {
+    if (!inputs_.template_path.empty()) {
       archive.LoadFromFile(inputs_.template_path);
     } else {
       std::istringstream builtin{std::string(services_.builtin_template)};
@@ -128,7 +140,7 @@ bool ProjectBuilder::Prepare() {
   return true;
 }
 
-bool ProjectBuilder::Build(const epub::Book& book) {
+bool ProjectBuilder::Write(const epub::Book& book) {
   if (!template_ && !Prepare()) return false;
   WriteFields();
   WriteSettings(book);
@@ -136,6 +148,23 @@ bool ProjectBuilder::Build(const epub::Book& book) {
   PutEntry(template_->store, kFilesEntry, kEmptyFileList);
   SaveProject();
   template_.reset();
+  return true;
+}
+
+void ProjectBuilder::Commit() {
+  if (!pending_) return;
+  try {
+    pending_->Commit();
+  } catch (const platform::OsError& error) {
+    throw std::runtime_error(
+        FormatMessage(messages::kCannotCreateFile, {inputs_.project_path, error.what()}));
+  }
+  pending_.reset();
+}
+
+bool ProjectBuilder::Build(const epub::Book& book) {
+  if (!Write(book)) return false;
+  Commit();
   return true;
 }
 
@@ -198,7 +227,7 @@ void ProjectBuilder::WriteSettings(const epub::Book& book) {
   PutEntry(template_->store, kSettingsEntry, template_->settings.SaveDocument());
 }
 
-// The archive goes to a file beside the project path that replaces it only when complete, so a
+// The archive goes to a file beside the project path that replaces it only on Commit, so a
 // failed save leaves an earlier project as it was.
 void ProjectBuilder::SaveProject() {
   const std::unique_ptr<TZipFile> archive = template_->store.SaveToZip();
@@ -208,7 +237,8 @@ void ProjectBuilder::SaveProject() {
   try {
     auto file = platform::PendingFile::Create(inputs_.project_path);
     file->Write(bytes.data(), bytes.size());
-    file->Commit();
+    file->Finish();
+    pending_ = std::move(file);
   } catch (const platform::OsError& error) {
     throw std::runtime_error(
         FormatMessage(messages::kCannotCreateFile, {inputs_.project_path, error.what()}));

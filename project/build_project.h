@@ -51,13 +51,20 @@ class ProjectBuilder {
   ProjectBuilder(ProjectInputs inputs, BuilderServices& services);
   ~ProjectBuilder();
 
-  // Checks that Weftpress reaches every path the project records, loads the template and checks
-  // that its settings and fields can be written, so that what cannot serve is reported before
-  // anything reaches the disk. False after a failure the builder has shown in its own box;
+  // Checks that Weftpress reaches every path the project records, that a named template exists
+  // and that the project file can be created, then loads the template and checks that its
+  // settings and fields can be written: what cannot serve is reported before anything reaches
+  // the disk. False after a failure the builder has shown in its own box;
   // other failures raise std::runtime_error.
   bool Prepare();
-  // Writes the project for the opened book (preparing first when that has not been done). True
-  // when the archive was written; false and raises as Prepare.
+  // Writes the project for the opened book (preparing first when that has not been done) in
+  // full, beside its place: Commit puts it there; a builder destroyed before leaves no trace
+  // and any earlier project as it was. True when the archive was written; false and raises as
+  // Prepare.
+  bool Write(const epub::Book& book);
+  // Puts the written project in place. Throws std::runtime_error with the message to show.
+  void Commit();
+  // Write, then Commit.
   bool Build(const epub::Book& book);
 
  private:
@@ -79,6 +86,7 @@ class ProjectBuilder {
   BuilderServices& services_;
   RecordedPaths recorded_;
   std::unique_ptr<Template> template_;
+  std::unique_ptr<platform::PendingFile> pending_;
 };
 
 // Prepare and Build in one call.

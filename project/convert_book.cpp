@@ -14,8 +14,14 @@ bool ConvertBook(const epub::Book& book, const ProjectInputs& inputs, BuilderSer
   if (display.starting) display.starting();
   ProjectBuilder builder(inputs, services);
   if (!builder.Prepare()) return false;
-  epub::ExtractManifestFiles(book, inputs.source_folder, display.progress);
-  return builder.Build(book);
+  // Both halves are written in full before either replaces anything: a failure up to the
+  // commit leaves the source folder and the project as they were.
+  epub::ExtractedFiles extracted =
+      epub::StageManifestFiles(book, inputs.source_folder, display.progress);
+  if (!builder.Write(book)) return false;
+  extracted.Commit();
+  builder.Commit();
+  return true;
 }
 
 }  // namespace lintwick::project

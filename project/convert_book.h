@@ -22,8 +22,9 @@ struct ConversionDisplay {
 // Converts the opened `book` with the conversion's parameters. True when the project archive
 // was written; false after a failure that the builder has shown through its own prompter.
 // Throws std::runtime_error with the message to show for every other failure, the empty title
-// first. The template, and that Weftpress reaches the paths the project records, are checked
-// before anything reaches the disk.
+// first. All that can be known in advance (the paths Weftpress must reach, the template, the
+// project file, the source folder, every manifest item) is checked before anything reaches the
+// disk, and a failure after that leaves the source folder and the project as they were.
 bool ConvertBook(const epub::Book& book, const ProjectInputs& inputs, BuilderServices& services,
                  const ConversionDisplay& display);
 

@@ -33,7 +33,8 @@ inline constexpr const char* kFieldsWithoutSection =
     "Error: the fields of this project file are invalid: its fields.xml has no section of fields";
 inline constexpr const char* kFieldsLackItem =
     "Error: the fields of this project file are invalid: its fields.xml lacks the item \"%s\"";
-inline constexpr const char* kCannotCreateFile = "Cannot create file \"%s\". %s";
+inline constexpr const char* kCannotCreateFile = epub::messages::kCannotCreateFile;
+inline constexpr const char* kTemplateNotFound = "The template file \"%s\" was not found.";
 inline constexpr const char* kDescriptionFormat = "%s - Ebook";
 
 }  // namespace lintwick::project::messages

@@ -140,10 +140,15 @@ class PosixPendingFile final : public PendingFile {
     }
   }
 
-  void Commit() override {
+  void Finish() override {
+    if (fd_ < 0) return;
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) ThrowErrno(errno);
+  }
+
+  void Commit() override {
+    Finish();
     if (written_ != target_ && ::rename(written_.c_str(), target_.c_str()) != 0) {
       ThrowErrno(errno);
     }
@@ -200,6 +205,34 @@ std::unique_ptr<PendingFile> PendingFile::Create(const std::string& target) {
     if (errno != EEXIST) ThrowErrno(errno);
   }
   ThrowErrno(EEXIST);
+}
+
+void CheckCreatable(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) ThrowErrno(EISDIR);
+    const int existing = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (existing >= 0) {
+      const bool held = LockedByAnotherOpener(existing);
+      ::close(existing);
+      if (held) throw OsError(kSharingViolation, kSharingViolationText);
+    }
+  } else if (errno != ENOENT) {
+    ThrowErrno(errno);
+  }
+  // The file is created, or its replacement renamed into place, in its folder.
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
+  if (::stat(folder.c_str(), &st) != 0) ThrowErrno(errno);
+  if (!S_ISDIR(st.st_mode)) ThrowErrno(ENOTDIR);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) ThrowErrno(errno);
+}
+
+bool PathExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
 }
 
 bool FolderExists(const std::string& path) {

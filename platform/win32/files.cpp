@@ -148,8 +148,12 @@ class Win32PendingFile final : public PendingFile {
     }
   }
 
+  void Finish() override {
+    if (handle_.valid() && !handle_.Close()) ThrowLastError();
+  }
+
   void Commit() override {
-    if (!handle_.Close()) ThrowLastError();
+    Finish();
     if (written_ != target_ &&
         !::MoveFileExW(written_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
       ThrowLastError();
@@ -192,6 +196,33 @@ std::unique_ptr<PendingFile> PendingFile::Create(const std::string& target) {
     if (::GetLastError() != ERROR_FILE_EXISTS) ThrowLastError();
   }
   ThrowError(ERROR_FILE_EXISTS);
+}
+
+void CheckCreatable(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    // What CreateFile meets at a folder's name.
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) ThrowError(ERROR_ACCESS_DENIED);
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) ThrowError(ERROR_ACCESS_DENIED);
+    if (HeldByAnotherOpener(wide)) ThrowError(ERROR_SHARING_VIOLATION);
+    return;
+  }
+  const DWORD error = ::GetLastError();
+  if (error != ERROR_FILE_NOT_FOUND) ThrowError(error);
+  // A missing folder: what creating the file would meet.
+  const std::size_t separator = wide.find_last_of(L"\\/");
+  if (separator == std::wstring::npos) return;
+  const std::wstring folder = wide.substr(0, separator == 2 && wide[1] == L':' ? 3 : separator);
+  const DWORD folder_attributes = ::GetFileAttributesW(folder.c_str());
+  if (folder_attributes == INVALID_FILE_ATTRIBUTES ||
+      (folder_attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    ThrowError(ERROR_PATH_NOT_FOUND);
+  }
+}
+
+bool PathExists(const std::string& path) {
+  return ::GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool FolderExists(const std::string& path) {

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
+#include <csignal>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "tests/support/epub_builder.h"
@@ -133,15 +139,37 @@ TEST(Cli, ExtractWritesToTheProposedOrTheGivenFolder) {
   EXPECT_EQ(ReadFile(folder.Path("elsewhere/Text/a.xhtml")), "A");
 }
 
-TEST(Cli, FailuresPrintTheMessageAndExitWithOne) {
+// The system's own words are POSIX ones below.
+#ifndef _WIN32
+// A book that cannot be opened: the message names it, and the next line says why.
+TEST(Cli, FailuresNameTheBookAndTheirCause) {
   TempFolder folder;
   WriteFile(folder.Path("bad.epub"), "not a book");
-  const Outcome outcome = RunCommand({"extract", folder.Path("bad.epub")});
-  EXPECT_EQ(outcome.status, kExitFailure);
-  EXPECT_EQ(outcome.err, "Invalid ePUB file or cannot access it\n");
+  std::filesystem::create_directories(folder.Path("folder.epub"));
+  test::zip::ZipBuilder no_mimetype;
+  no_mimetype.Add("META-INF/container.xml", "<container/>");
+  WriteFile(folder.Path("no-mimetype.epub"), no_mimetype.Bytes());
+  test::zip::ZipBuilder no_container;
+  no_container.Add("mimetype", "application/epub+zip", test::zip::kStored);
+  WriteFile(folder.Path("no-container.epub"), no_container.Bytes());
+  const std::pair<const char*, std::string> cases[] = {
+      {"bad.epub", "Invalid ePUB file or cannot access it\nit is not a zip archive\n"},
+      {"missing.epub", "Invalid ePUB file or cannot access it\nNo such file or directory\n"},
+      {"folder.epub", "Invalid ePUB file or cannot access it\nIs a directory\n"},
+      {"no-mimetype.epub", "The specified file was not found\nit has no \"mimetype\" entry\n"},
+      {"no-container.epub",
+       "The specified file was not found\nit has no entry \"META-INF/container.xml\"\n"},
+  };
+  for (const auto& [name, err] : cases) {
+    const Outcome outcome = RunCommand({"extract", folder.Path(name)});
+    EXPECT_EQ(outcome.status, kExitFailure) << name;
+    EXPECT_EQ(outcome.err, "lintwick-cli: " + folder.Path(name) + ": " + err) << name;
+  }
   const Outcome empty = RunCommand({"extract", folder.Path("bad.epub"), "--source", ""});
   EXPECT_EQ(empty.status, kExitFailure);
 }
+
+#endif
 
 }  // namespace
 }  // namespace lintwick::cli
@@ -180,27 +208,142 @@ TEST_F(ConvertTest, WritesTheProjectAndTheSourceFolderBesideTheBook) {
   EXPECT_TRUE(std::filesystem::is_regular_file(folder_.Path("other.wfpx")));
 }
 
-TEST_F(ConvertTest, FailuresComeBeforeAnythingIsWritten) {
-  test::WriteFile(folder_.Path("bad.wfpx"), "not a template");
+#ifndef _WIN32
+// Every file and folder below `folder` with its bytes ("<folder>" for a folder).
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+  std::map<std::string, std::string> snapshot;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    const std::string path = entry.path().string();
+    snapshot[path.substr(folder.size())] = entry.is_directory() ? "<folder>" : test::ReadFile(path);
+  }
+  return snapshot;
+}
+
+// A deflate stream that yields 60,000 bytes, then a block of the reserved type 3.
+std::string DeflateFailingHalfway() {
+  std::string stream("\x00\x60\xEA\x9F\x15", 5);
+  stream += std::string(60000, 'z');
+  stream += '\xFF';
+  return stream;
+}
+
+// Runs `arguments` with the size of the files this process may write limited to `limit`
+// bytes: a full disk, as writing meets it.
+Outcome RunWithFileSizeLimit(const std::vector<std::string>& arguments, rlim_t limit) {
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  const auto saved_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = saved;
+  limited.rlim_cur = limit;
+  setrlimit(RLIMIT_FSIZE, &limited);
+  Outcome outcome = RunCommand(arguments);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, saved_handler);
+  return outcome;
+}
+
+// Each failure of a conversion, with and without an earlier conversion at the same paths: the
+// message names the book, and the source folder and the project are exactly as they were.
+TEST(ConvertFailures, LeaveTheSourceFolderAndTheProjectAsTheyWere) {
+  enum class Last { kGood, kMissing, kDamaged, kLarge };
   struct Case {
-    std::vector<std::string> options;
-    std::string err;
+    const char* what;
+    Last last;
+    std::vector<std::string> options;  // "@" stands for the test's folder
+    std::string err;                   // "@" as above; a final "*" matches any rest
+    bool full_disk = false;
   };
   const Case cases[] = {
-      {{"--title", ""}, "Please enter a title for your ebook.\n"},
-      {{"--template", folder_.Path("bad.wfpx")},
-       "Fatal Error: Error: this project file is invalid (error: 0A)\n"},
+      {"an empty title",
+       Last::kGood,
+       {"--title", ""},
+       "lintwick-cli: @/Book.epub: Please enter a title for your ebook.\n"},
+      {"the last manifest item missing",
+       Last::kMissing,
+       {},
+       "lintwick-cli: @/Book.epub: The specified file was not found\nthe manifest item \"z\" "
+       "(href \"z/last.xhtml\") names the entry \"OEBPS/z/last.xhtml\", which the book does not "
+       "hold\n"},
+      {"the last entry damaged", Last::kDamaged, {}, "lintwick-cli: @/Book.epub: data error\n"},
+      {"the disk full at the last item", Last::kLarge, {}, "lintwick-cli: @/Book.epub: *", true},
+      {"the project folder missing",
+       Last::kGood,
+       {"--project", "@/missing/Book.wfpx"},
+       "lintwick-cli: @/Book.epub: Cannot create file \"@/missing/Book.wfpx\". No such file or "
+       "directory\n"},
+      {"the project path a folder",
+       Last::kGood,
+       {"--project", "@/a folder"},
+       "lintwick-cli: @/Book.epub: Cannot create file \"@/a folder\". Is a directory\n"},
+      {"a named template missing",
+       Last::kGood,
+       {"--template", "@/missing.wfpx"},
+       "lintwick-cli: @/Book.epub: The template file \"@/missing.wfpx\" was not found.\n"},
+      {"a template that is no project",
+       Last::kGood,
+       {"--template", "@/bad.wfpx"},
+       "lintwick-cli: @/Book.epub: Fatal Error: Error: this project file is invalid (error: "
+       "0A)\nin the template \"@/bad.wfpx\"\n"},
+  };
+  const auto expand = [](std::string text, const std::string& root) {
+    for (std::size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, root);
+    return text;
   };
   for (const Case& c : cases) {
-    std::vector<std::string> arguments = {"convert", folder_.Path("Book.epub")};
-    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-    const Outcome outcome = RunCommand(arguments);
-    EXPECT_EQ(outcome.status, kExitFailure);
-    EXPECT_EQ(outcome.err, c.err);
-    EXPECT_FALSE(std::filesystem::exists(folder_.Path("BookSource")));
-    EXPECT_FALSE(std::filesystem::exists(folder_.Path("Book.wfpx")));
+    for (const bool earlier : {false, true}) {
+      test::TempFolder folder;
+      const std::string root = folder.Path("");
+      const std::string book = folder.Path("Book.epub");
+      const auto write_book = [&](Last last) {
+        test::EpubBuilder builder(
+            "OEBPS/content.opf",
+            "<package xmlns=\"http://www.idpf.org/2007/opf\"><metadata "
+            "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>T</dc:title></metadata>"
+            "<manifest>" +
+                Item("a", "Text/a.xhtml") + Item("z", "z/last.xhtml") +
+                "</manifest><spine><itemref idref=\"a\"/><itemref idref=\"z\"/></spine>"
+                "</package>");
+        builder.Add("OEBPS/Text/a.xhtml", last == Last::kGood ? "old A" : "new A");
+        if (last == Last::kGood) builder.Add("OEBPS/z/last.xhtml", "old last");
+        if (last == Last::kDamaged) {
+          test::zip::Entry& entry = builder.Add("OEBPS/z/last.xhtml", DeflateFailingHalfway(), 99);
+          entry.local.method = entry.central.method = test::zip::kDeflated;
+        }
+        if (last == Last::kLarge) {
+          builder.Add("OEBPS/z/last.xhtml", std::string(300000, 'x'), test::zip::kStored);
+        }
+        test::WriteFile(book, builder.Bytes());
+      };
+      test::WriteFile(folder.Path("bad.wfpx"), "not a template");
+      std::filesystem::create_directories(folder.Path("a folder"));
+      if (earlier) {
+        write_book(Last::kGood);
+        ASSERT_EQ(RunCommand({"convert", book, "--quiet"}).status, kExitDone) << c.what;
+      }
+      write_book(c.last);
+      const std::string book_bytes = test::ReadFile(book);
+      const auto before = Snapshot(folder.path().string());
+
+      std::vector<std::string> arguments = {"convert", book, "--quiet"};
+      const std::string folder_name = root.substr(0, root.size() - 1);
+      for (const std::string& option : c.options) arguments.push_back(expand(option, folder_name));
+      const Outcome outcome =
+          c.full_disk ? RunWithFileSizeLimit(arguments, 100000) : RunCommand(arguments);
+      const std::string what = std::string(c.what) + (earlier ? ", over an earlier one" : "");
+      EXPECT_EQ(outcome.status, kExitFailure) << what;
+      const std::string expected = expand(c.err, folder_name);
+      if (expected.ends_with("*")) {
+        EXPECT_TRUE(outcome.err.starts_with(expected.substr(0, expected.size() - 1)))
+            << what << ": " << outcome.err;
+      } else {
+        EXPECT_EQ(outcome.err, expected) << what;
+      }
+      EXPECT_EQ(Snapshot(folder.path().string()), before) << what;
+    }
   }
 }
+
+#endif
 
 }  // namespace
 }  // namespace lintwick::cli

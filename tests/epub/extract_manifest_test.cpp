@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include "epub/open_epub.h"
+#include "platform/detailed_error.h"
 #include "tests/support/epub_builder.h"
 #include "tests/support/temp_folder.h"
 
@@ -118,8 +122,18 @@ TEST_F(ExtractionTest, MissingEntryStopsBeforeAnythingIsMadeForIt) {
   builder.Add("OEBPS/sub/missing.xhtml", "case differs");
   builder.Add("OEBPS/c.xhtml", "C");
   Open(builder);
-  EXPECT_EQ(Extract(), "The specified file was not found");
-  EXPECT_EQ(Written(), (std::vector<std::string>{"out", "out/src", "out/src/a.xhtml"}));
+  // Found before anything is written, and named for those who show more than the message.
+  try {
+    StageManifestFiles(book_, source_, progress_);
+    ADD_FAILURE() << "a missing entry was not refused";
+  } catch (const platform::DetailedError& error) {
+    EXPECT_STREQ(error.what(), "The specified file was not found");
+    EXPECT_EQ(error.cause(),
+              "the manifest item \"b\" (href \"Sub/Missing.xhtml\") names the entry "
+              "\"OEBPS/Sub/Missing.xhtml\", which the book does not hold");
+  }
+  EXPECT_TRUE(Written().empty());
+  EXPECT_TRUE(progress_.positions.empty());
 }
 
 TEST_F(ExtractionTest, OverwritesAndTheLaterOfTwoWins) {
@@ -165,6 +179,73 @@ TEST_F(ExtractionTest, DamagedEntryLeavesNoPartialFileAndTheOldFileUntouched) {
       EXPECT_EQ(folder.FileCount(), 4u);  // book, src, dir, a.xhtml
     } else {
       EXPECT_FALSE(fs::exists(source + "dir"));
+    }
+  }
+}
+
+// Every file below `folder` with its bytes, and every folder (as "<folder>").
+std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
+  std::map<std::string, std::string> snapshot;
+  for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
+    const std::string relative = Utf8FromPath(fs::relative(entry.path(), folder.path()));
+    snapshot[relative] = entry.is_directory() ? "<folder>" : ReadFile(Utf8FromPath(entry.path()));
+  }
+  return snapshot;
+}
+
+// A failure that shows only while writing, at the last item: the source folder is left exactly
+// as it was, whether it held earlier files of the same names or not.
+TEST_F(ExtractionTest, AFailureWhileWritingLeavesTheSourceFolderAsItWas) {
+  struct Case {
+    const char* what;
+    bool damaged;  // the last item's entry
+    std::function<void(const std::string& source)> prepare;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"bad deflate data", true, nullptr, "data error"},
+      {"a file where the last item's folder goes", false,
+       [](const std::string& source) { WriteFile(source + test::Native("z"), "a file"); },
+       "Cannot create the output folder *"},
+  };
+  for (const Case& c : cases) {
+    for (const bool earlier_conversion : {false, true}) {
+      TempFolder folder;
+      EpubBuilder builder("OEBPS/p.opf",
+                          PackageXml("", Item("a", "a.xhtml") + Item("b", "Text/b.xhtml") +
+                                             Item("z", "z/last.xhtml")));
+      builder.Add("OEBPS/a.xhtml", "new A");
+      builder.Add("OEBPS/Text/b.xhtml", "new B");
+      if (c.damaged) {
+        zip::Entry& last = builder.Add("OEBPS/z/last.xhtml", DeflateFailingHalfway(), 99);
+        last.local.method = last.central.method = zip::kDeflated;
+      } else {
+        builder.Add("OEBPS/z/last.xhtml", "new last");
+      }
+      WriteFile(folder.Path("book.epub"), builder.Bytes());
+      Book book;
+      OpenEpub(book, folder.Path("book.epub"));
+      const std::string source = folder.Path("src/");
+      if (earlier_conversion) {
+        WriteFile(source + "a.xhtml", "old A");
+        WriteFile(source + test::Native("Text/b.xhtml"), "old B");
+      }
+      if (c.prepare) c.prepare(source);
+      const auto before = Snapshot(folder);
+      RecordingProgress progress;
+      std::string message;
+      try {
+        ExtractManifestFiles(book, source, progress);
+      } catch (const std::exception& error) {
+        message = error.what();
+      }
+      if (std::string(c.message).ends_with("*")) {
+        EXPECT_TRUE(message.starts_with(std::string(c.message).substr(0, strlen(c.message) - 1)))
+            << c.what << ": " << message;
+      } else {
+        EXPECT_EQ(message, c.message) << c.what;
+      }
+      EXPECT_EQ(Snapshot(folder), before) << c.what << (earlier_conversion ? ", over" : "");
     }
   }
 }

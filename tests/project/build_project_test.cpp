@@ -249,8 +249,11 @@ TEST_F(BuilderTest, TemplateChoiceAndItsFailures) {
 
   const std::pair<std::string, std::string> cases[] = {
       {"", ""},
-      {folder_.Path("missing.wfpx"), ""},
-      {folder_.Path("a-folder.wfpx"), ""},
+      // A template the user names must be there: no silent fall-back on the built-in one.
+      {folder_.Path("missing.wfpx"),
+       "raised: The template file \"" + folder_.Path("missing.wfpx") + "\" was not found."},
+      {folder_.Path("a-folder.wfpx"),
+       "raised: The template file \"" + folder_.Path("a-folder.wfpx") + "\" was not found."},
       {folder_.Path("not-a-zip.wfpx"), "fatal: Error: this project file is invalid (error: 0A)"},
       {folder_.Path("no-mainsettings.wfpx"),
        "fatal: Error: this project file is invalid (error: 0A)"},
