@@ -24,20 +24,41 @@ namespace lintwick::cli {
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage:\n"
+// Each command's usage, as --help prints it.
+constexpr const char* kInfoUsage =
     "  lintwick-cli info BOOK.epub [--json]\n"
     "      Checks the book; prints its title, author and the proposed project, program and\n"
     "      source-folder paths (with --json also as the project records them: the paths by\n"
-    "      which Weftpress, under Wine off Windows, reaches them).\n"
+    "      which Weftpress, under Wine off Windows, reaches them).\n";
+constexpr const char* kExtractUsage =
     "  lintwick-cli extract BOOK.epub [--source DIR]\n"
     "      Extracts every file of the book's manifest into DIR (default: the proposed source\n"
-    "      folder).\n"
+    "      folder).\n";
+constexpr const char* kConvertUsage =
     "  lintwick-cli convert BOOK.epub [--project P] [--exe E] [--source S] [--template T]\n"
     "                       [--title T] [--author A] [--quiet]\n"
     "      Extracts the book and writes its Weftpress project; every path defaults to the\n"
-    "      proposed one, title and author to the book's.\n"
-    "  lintwick-cli --help | --version\n";
+    "      proposed one, title and author to the book's.\n";
+
+std::string Usage() {
+  return std::string("Usage:\n") + kInfoUsage + kExtractUsage + kConvertUsage +
+         "  lintwick-cli --help | --version\n";
+}
+
+// The usage of the command that `arguments` ask help for ("convert --help", also with a book
+// and other options), or "" when they ask for none.
+std::string CommandHelp(const std::vector<std::string>& arguments) {
+  if (arguments.size() < 2) return "";
+  bool asks = false;
+  for (std::size_t i = 1; i < arguments.size(); ++i) asks |= arguments[i] == "--help";
+  if (!asks) return "";
+  const std::pair<const char*, const char*> commands[] = {
+      {"info", kInfoUsage}, {"extract", kExtractUsage}, {"convert", kConvertUsage}};
+  for (const auto& [name, usage] : commands) {
+    if (arguments[0] == name) return std::string("Usage:\n") + usage;
+  }
+  return "";
+}
 
 // The chosen book as a full path, as the window's file dialog gives it.
 std::string FullPath(const std::string& path) {
@@ -151,7 +172,11 @@ int Run(const Command& command, std::ostream& out, std::ostream& err, bool show_
 int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
            bool show_progress) {
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
-    out << kUsage;
+    out << Usage();
+    return kExitDone;
+  }
+  if (const std::string help = CommandHelp(arguments); !help.empty()) {
+    out << help;
     return kExitDone;
   }
   if (arguments.size() == 1 && arguments[0] == "--version") {
@@ -162,7 +187,7 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
   try {
     command = ParseCommand(arguments);
   } catch (const UsageError& error) {
-    err << "lintwick-cli: " << error.what() << "\n" << kUsage;
+    err << "lintwick-cli: " << error.what() << "\n" << Usage();
     return kExitUsage;
   }
   // Every failure names the book it concerns, then gives its cause where it is known.

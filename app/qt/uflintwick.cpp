@@ -51,11 +51,17 @@ bool CarriesFiles(const QMimeData* data) {
 class Tflintwick::ProgressBar : public epub::ProgressIndicator {
  public:
   explicit ProgressBar(QProgressBar& bar) : bar_(bar) {}
-  void SetMaximum(int maximum) override { bar_.setRange(0, maximum); }
-  void SetPosition(int position) override { bar_.setValue(position); }
+  // A one-item book counts from 0 to 0, which a QProgressBar draws as a busy animation: it gets
+  // one step instead, done when its item is.
+  void SetMaximum(int maximum) override {
+    one_step_ = maximum == 0;
+    bar_.setRange(0, one_step_ ? 1 : maximum);
+  }
+  void SetPosition(int position) override { bar_.setValue(one_step_ ? position + 1 : position); }
 
  private:
   QProgressBar& bar_;
+  bool one_step_ = false;
 };
 
 Tflintwick::Tflintwick(Prompter* prompter, HostSystem& host, ConversionServices services) {

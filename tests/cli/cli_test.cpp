@@ -69,6 +69,18 @@ TEST(Cli, BadUsageExitsWithTwo) {
     EXPECT_NE(outcome.err.find("Usage:"), std::string::npos);
   }
   EXPECT_EQ(RunCommand({"--help"}).status, kExitDone);
+  // A command's --help: its usage alone.
+  const std::pair<std::vector<std::string>, std::string> helps[] = {
+      {{"convert", "--help"}, "  lintwick-cli convert BOOK.epub [--project P]"},
+      {{"extract", "a.epub", "--help"}, "  lintwick-cli extract BOOK.epub [--source DIR]"},
+      {{"info", "--json", "--help"}, "  lintwick-cli info BOOK.epub [--json]"},
+  };
+  for (const auto& [arguments, first_line] : helps) {
+    const Outcome help = RunCommand(arguments);
+    EXPECT_EQ(help.status, kExitDone) << first_line;
+    EXPECT_TRUE(help.out.starts_with("Usage:\n" + first_line)) << help.out;
+    EXPECT_EQ(help.out.find("--version"), std::string::npos) << help.out;
+  }
   EXPECT_NE(RunCommand({"--version"}).out.find("lintwick-cli "), std::string::npos);
 }
 

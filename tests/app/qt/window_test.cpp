@@ -18,6 +18,7 @@
 #include "app/qt/theme.h"
 #include "app/qt/uflintwick.h"
 #include "project/builtin_template.h"
+#include "tests/support/epub_builder.h"
 #include "tests/support/fake_guids.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/scripted_prompter.h"
@@ -383,6 +384,37 @@ class WindowTest : public QObject {
     QVERIFY(f.Child<QProgressBar>("prog")->isHidden());
     QVERIFY(QApplication::overrideCursor() == nullptr);
     ExpectConvertState(f, true);
+  }
+
+  void AOneItemBookShowsAStillBarThatEndsFull() {
+    Fixture f;
+    lintwick::test::EpubBuilder builder(
+        "content.opf",
+        "<package xmlns=\"http://www.idpf.org/2007/opf\"><metadata "
+        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>One</dc:title></metadata>"
+        "<manifest>" +
+            lintwick::test::Item("a", "a.xhtml") +
+            "</manifest><spine><itemref idref=\"a\"/></spine></package>");
+    builder.Add("a.xhtml", "<html/>");
+    lintwick::test::WriteFile(f.folder.Path("One.epub"), builder.Bytes());
+    f.prompter.choices.push_back(f.folder.Path("One.epub"));
+    f.Click("Button1");
+    f.prompter.boxes.clear();
+    int minimum = 0;
+    int maximum = 0;
+    int value = -1;
+    f.prompter.on_show = [&](const MessageBox&) {
+      const auto* bar = f.Child<QProgressBar>("prog");
+      minimum = bar->minimum();
+      maximum = bar->maximum();
+      value = bar->value();
+    };
+    f.Click("Button2");
+    QCOMPARE(f.prompter.boxes.size(), std::size_t{1});
+    QCOMPARE(f.prompter.boxes[0], PlainBox(kComplete));
+    // A range of zero would be Qt's busy animation.
+    QVERIFY(maximum > minimum);
+    QCOMPARE(value, maximum);
   }
 
   void AnEmptyTitleStopsTheConversion() {
