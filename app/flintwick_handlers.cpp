@@ -8,6 +8,7 @@
 #include "app/messages.h"
 #include "app/settings.h"
 #include "epub/open_epub.h"
+#include "platform/file_system_path.h"
 #include "platform/format_message.h"
 #include "platform/paths.h"
 #include "platform/unicode.h"
@@ -25,7 +26,7 @@ constexpr Button kBrowseButtons[] = {Button::bselwfp, Button::bselexe, Button::b
 
 bool NamesExistingFile(const std::string& path) {
   std::error_code error;
-  return !path.empty() && std::filesystem::is_regular_file(std::filesystem::path(path), error);
+  return !path.empty() && std::filesystem::is_regular_file(PathFromUtf8(path), error);
 }
 
 }  // namespace

@@ -438,6 +438,29 @@ std::vector<Script> Scripts() {
          // The proposed project does not exist yet: the pattern is shown.
          EXPECT_EQ(swfp.file_name, "*.wfpx");
        }},
+      {"template browse preselects an existing file with a name beyond ASCII",
+       true,
+       [](F f) {
+         f.OpenBook();
+         WriteFile(f.folder.Path("B\xC3\xBC"
+                                 "cher.wfpx"),
+                   "template");
+         f.view.fields[Field::templateedit] = f.folder.Path(
+             "B\xC3\xBC"
+             "cher.wfpx");
+         f.prompter.choices.push_back(std::nullopt);
+         f.Run(&H::bseltemplateClick);
+       },
+       State::kConvert,
+       {},
+       {{Field::templateedit,
+         "{dir}/B\xC3\xBC"
+         "cher.wfpx"}},
+       [](F f) {
+         ASSERT_EQ(f.prompter.file_dialogs.size(), 1u);
+         EXPECT_EQ(f.prompter.file_dialogs[0].file_name, f.folder.Path("B\xC3\xBC"
+                                                                       "cher.wfpx"));
+       }},
       {"project browse, No",
        true,
        [](F f) {
