@@ -377,6 +377,17 @@ TEST_F(EpubArchiveTest, OpenRefusesMalformedArchivesAndHoldsNothingAfterwards) {
       {"two central entries on one local header",
        [&] { return book([](ZipBuilder& zip) { zip.entry(2).central.local_offset = 0; }); },
        kReadError},
+      {"a local header closer to the next one than a header's length",
+       [&] {
+         // The third local header; the second entry is made to begin 10 bytes before it.
+         const std::string good = SmallBook().Bytes();
+         const std::size_t third = good.find("PK\x03\x04", good.find("PK\x03\x04", 1) + 1);
+         return book([&](ZipBuilder& zip) {
+           zip.entry(1).central.local_offset = static_cast<std::uint32_t>(third - 10);
+           zip.entry(1).central.compressed_size = 0;
+         });
+       },
+       kReadError},
       {"data running into the next entry",
        [&] { return book([](ZipBuilder& zip) { zip.entry(0).central.compressed_size += 1; }); },
        kReadError},

@@ -1,6 +1,9 @@
 // Weftpress under Wine: its program file found through a fake prefix's drives, the paths by which
 // it reaches this system's files, and the command that starts it on a project.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <filesystem>
@@ -190,10 +193,14 @@ TEST(WineCommand, StartProgramRunsWineDetachedWithoutAShell) {
             "[C:\\Program Files\\wfp.exe]\n[Z:\\tmp\\a b;$(touch x).wfpx]\n");
 }
 
+// Nothing is reported, and nothing is left behind: the process that could not run its program
+// is reaped, so no child of ours remains.
 TEST(WineCommand, AProgramThatCannotStartIsNotReported) {
   const test::ScopedEnvironment path("PATH", "/nonexistent");
-  StartProgram("C:\\wfp.exe", "/tmp/a.wfpx");
-  OpenWebPage("https://www.ostrand-software.example");
+  EXPECT_NO_THROW(StartProgram("C:\\wfp.exe", "Z:\\tmp\\a.wfpx"));
+  EXPECT_NO_THROW(OpenWebPage("https://www.ostrand-software.example"));
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
 }
 
 }  // namespace

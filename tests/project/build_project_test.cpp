@@ -142,6 +142,14 @@ class BuilderTest : public ::testing::Test {
   std::set<std::string> unreachable_;
 };
 
+// The fixed clock's 18 October 2012, 14:20:37 in the short date and long time of the C locale
+// (LC_ALL=C, set for this program), as the system formats them.
+#ifdef _WIN32
+const std::string kRegionalAfternoon = "10/18/2012 2:20:37 PM";
+#else
+const std::string kRegionalAfternoon = "10/18/2012 14:20:37";
+#endif
+
 TEST_F(BuilderTest, WritesTheFourEntriesExactlyAndCopiesTheRest) {
   OpenBook();
   ASSERT_EQ(Build(), "");
@@ -162,7 +170,7 @@ TEST_F(BuilderTest, WritesTheFourEntriesExactlyAndCopiesTheRest) {
       "English</WFLanguage><Version>45000</Version><TypeProject>2</TypeProject><Homepage>"
       "C:\\Books\\MyBookSource\\Text\\cover.xhtml</Homepage><SourceFolder>"
       "C:\\Books\\MyBookSource\\</SourceFolder><DateTime>" +
-      platform::RegionalDateTime(clock_.Now()) +
+      kRegionalAfternoon +
       "</DateTime><LiveFolder>true</LiveFolder><SkinName>Charm.skn</SkinName><AppRGUID>"
       "{00000000-0000-0000-0000-000000000002}</AppRGUID><ProjectPath>C:\\Books\\</ProjectPath>"
       "<ProjectFullPath>C:\\Books\\MyBook.wfpx</ProjectFullPath><RelativeHomepage>"

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace lintwick::platform {
@@ -45,13 +48,31 @@ TEST(RegionalDateTime, LocaleThatIsNotInstalled) {
   EXPECT_FALSE(RegionalDateTimeInLocale(kAfternoon, "xx_NOWHERE.UTF-8").has_value());
 }
 
+// The user's locale is read once per process, so each case runs in a process of its own: the
+// test program started again for it, with LC_ALL set before the first reading.
+void ExpectUserFormat(const char* locale, const LocalDateTime& when, const std::string& expected) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("LC_ALL", locale, 1);
+        const std::string text = RegionalDateTime(when);
+        std::fprintf(stderr, "[%s]", text.c_str());
+        std::_Exit(text == expected ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "")
+      << locale << ": expected " << expected;
+}
+
 TEST(RegionalDateTime, FollowsTheUserLocale) {
-  for (const LocalDateTime& when : {kAfternoon, kMidnight}) {
-    const std::optional<std::string> expected = RegionalDateTimeInLocale(when, "");
-    if (expected) {
-      EXPECT_EQ(RegionalDateTime(when), *expected);
-    }
+  ExpectUserFormat("C", kAfternoon, "10/18/2012 14:20:37");
+  ExpectUserFormat("C", kMidnight, "10/18/2012");
+  if (!RegionalDateTimeInLocale(kAfternoon, "en_GB.UTF-8")) {
+    GTEST_SKIP() << "en_GB.UTF-8 is not installed (scripts/setup.sh generates it): only the C "
+                    "locale was checked";
   }
+  ExpectUserFormat("en_GB.UTF-8", kAfternoon, "18/10/2012 14:20:37");
+  // A locale that is not installed falls back to the C locale.
+  ExpectUserFormat("xx_NOWHERE.UTF-8", kAfternoon, "10/18/2012 14:20:37");
 }
 
 }  // namespace
