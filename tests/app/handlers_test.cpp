@@ -23,6 +23,7 @@ namespace lintwick::app {
 namespace {
 
 namespace fs = std::filesystem;
+using lintwick::test::ReadFile;
 using lintwick::test::TempFolder;
 using lintwick::test::WriteFile;
 
@@ -356,6 +357,36 @@ std::vector<Script> Scripts() {
        {Box("Lintwick", "Cannot create file \"{dir}/missing/Alice.wfpx\". *", BoxIcon::kError)},
        {},
        [](F f) { EXPECT_FALSE(f.Exists("missing")); }},
+      {"convert with a named template that is missing writes nothing",
+       true,
+       [](F f) {
+         f.OpenBook();
+         f.view.fields[Field::templateedit] = f.folder.Path("gone.wfpx");
+         f.Convert();
+       },
+       State::kConvert,
+       {Box("Lintwick", "The template file \"{dir}/gone.wfpx\" was not found.", BoxIcon::kError)},
+       {},
+       [](F f) {
+         EXPECT_FALSE(f.Exists("AliceSource"));
+         EXPECT_FALSE(f.Exists("Alice.wfpx"));
+       }},
+      {"a conversion that fails over an earlier one leaves that one as it was",
+       true,
+       [](F f) {
+         f.OpenBook();
+         f.Convert();
+         f.prompter.boxes.clear();
+         const std::string project = ReadFile(f.folder.Path("Alice.wfpx"));
+         const std::string chapter = ReadFile(f.folder.Path("AliceSource/Text/chapter1.xhtml"));
+         WriteFile(f.folder.Path("broken.wfpx"), "no archive");
+         f.view.fields[Field::templateedit] = f.folder.Path("broken.wfpx");
+         f.Convert();
+         EXPECT_EQ(ReadFile(f.folder.Path("Alice.wfpx")), project);
+         EXPECT_EQ(ReadFile(f.folder.Path("AliceSource/Text/chapter1.xhtml")), chapter);
+       },
+       State::kConvertWithOpenProject,
+       {Box("Fatal Error", "Error: this project file is invalid (error: 0A)", BoxIcon::kError)}},
       {"convert into a folder that Weftpress cannot reach writes nothing",
        true,
        [](F f) {
