@@ -31,7 +31,7 @@ std::string TargetPath(const ManifestItem& item, const std::string& folder) {
   const std::string relative_path = NativeRelativePath(item.relative_name);
   const std::string target_path = folder + relative_path;
   if (relative_path.find('\0') != std::string::npos || !IsBelow(target_path, folder)) return "";
-  return NormalizedPath(target_path);
+  return CollapsedPath(target_path);
 }
 
 [[noreturn]] void ThrowMissingItem(const Book& book, const ManifestItem& item) {

@@ -86,7 +86,7 @@ std::size_t RootLength(std::string_view path, PathStyle style, bool& rooted) {
 
 }  // namespace
 
-std::string NormalizedPath(std::string_view path, PathStyle style) {
+std::string CollapsedPath(std::string_view path, PathStyle style) {
   bool rooted = false;
   const std::size_t root_length = RootLength(path, style, rooted);
   std::string root(path.substr(0, root_length));
@@ -123,8 +123,8 @@ std::string NormalizedPath(std::string_view path, PathStyle style) {
 }
 
 bool IsBelow(std::string_view path, std::string_view folder, PathStyle style) {
-  const std::string normal_path = NormalizedPath(path, style);
-  std::string normal_folder = NormalizedPath(folder, style);
+  const std::string normal_path = CollapsedPath(path, style);
+  std::string normal_folder = CollapsedPath(folder, style);
   if (normal_folder.empty() || normal_folder.back() != Separator(style)) {
     normal_folder += Separator(style);
   }

@@ -33,7 +33,7 @@ std::string FileNameWithoutExtension(std::string_view path, PathStyle style = kN
 
 // The path with "." and ".." segments resolved and runs of separators merged, without a
 // trailing separator (a root keeps its own). Windows style also takes "/" as a separator.
-std::string NormalizedPath(std::string_view path, PathStyle style = kNativePathStyle);
+std::string CollapsedPath(std::string_view path, PathStyle style = kNativePathStyle);
 // Whether `path` lies strictly below `folder`, both normalised; letter case counts.
 bool IsBelow(std::string_view path, std::string_view folder, PathStyle style = kNativePathStyle);
 

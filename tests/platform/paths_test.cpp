@@ -91,7 +91,7 @@ struct NormalCase {
   const char* expected;
 };
 
-TEST(NormalizedPath, WindowsStyle) {
+TEST(CollapsedPath, WindowsStyle) {
   const NormalCase cases[] = {
       {"C:\\Books\\AliceSource\\Text\\ch01.xhtml", "C:\\Books\\AliceSource\\Text\\ch01.xhtml"},
       {"C:\\Books\\\\a\\.\\b\\..\\c", "C:\\Books\\a\\c"},
@@ -104,11 +104,11 @@ TEST(NormalizedPath, WindowsStyle) {
       {"\\", "\\"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(NormalizedPath(c.input, PathStyle::kWindows), c.expected) << c.input;
+    EXPECT_EQ(CollapsedPath(c.input, PathStyle::kWindows), c.expected) << c.input;
   }
 }
 
-TEST(NormalizedPath, PosixStyle) {
+TEST(CollapsedPath, PosixStyle) {
   const NormalCase cases[] = {
       {"/books//a/./b/../c", "/books/a/c"},
       {"/../x", "/x"},
@@ -118,7 +118,7 @@ TEST(NormalizedPath, PosixStyle) {
       {"a\\..\\b", "a\\..\\b"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(NormalizedPath(c.input, PathStyle::kPosix), c.expected) << c.input;
+    EXPECT_EQ(CollapsedPath(c.input, PathStyle::kPosix), c.expected) << c.input;
   }
 }
 
