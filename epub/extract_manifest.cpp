@@ -49,8 +49,9 @@ ExtractedFiles::ExtractedFiles(ExtractedFiles&&) noexcept = default;
 ExtractedFiles& ExtractedFiles::operator=(ExtractedFiles&& other) noexcept {
   if (this != &other) {
     TakeBack();
-    files_ = std::move(other.files_);
-    targets_ = std::move(other.targets_);
+    created_files_ = std::move(other.created_files_);
+    replacements_ = std::move(other.replacements_);
+    replaced_targets_ = std::move(other.replaced_targets_);
     created_folders_ = std::move(other.created_folders_);
   }
   return *this;
@@ -62,26 +63,29 @@ ExtractedFiles::~ExtractedFiles() {
 
 void ExtractedFiles::TakeBack() {
   // The files first: a folder goes only once it is empty again.
-  files_.clear();
+  replacements_.clear();
+  for (const std::string& file : created_files_) platform::RemoveFile(file);
   for (auto it = created_folders_.rbegin(); it != created_folders_.rend(); ++it) {
     platform::RemoveEmptyFolder(*it);
   }
+  created_files_.clear();
+  replaced_targets_.clear();
   created_folders_.clear();
-  targets_.clear();
 }
 
 void ExtractedFiles::Commit() {
-  for (std::size_t i = 0; i < files_.size(); ++i) {
+  for (std::size_t i = 0; i < replacements_.size(); ++i) {
     try {
-      files_[i]->Commit();
+      replacements_[i]->Commit();
     } catch (const platform::OsError& error) {
       throw std::runtime_error(
-          FormatMessage(messages::kCannotCreateFile, {targets_[i], error.what()}));
+          FormatMessage(messages::kCannotCreateFile, {replaced_targets_[i], error.what()}));
     }
   }
   // Everything is in place: nothing is to be taken back any more.
-  files_.clear();
-  targets_.clear();
+  created_files_.clear();
+  replacements_.clear();
+  replaced_targets_.clear();
   created_folders_.clear();
 }
 
@@ -147,14 +151,24 @@ ExtractedFiles StageManifestFiles(const Book& book, const std::string& source_fo
           FormatMessage(messages::kCannotCreateFile, {target_path, error.what()}));
     }
     book.epub_archive.ReadInto(item.entry_name, *file);
+    // A new file stays where it is written and is only remembered by name; a replacement waits
+    // beside its file, which stays as it was until Commit.
+    const bool replaces = file->ReplacesAFile();
     try {
-      file->Finish();
+      if (replaces) {
+        file->Finish();
+      } else {
+        file->Commit();
+        extracted.created_files_.push_back(target_path);
+      }
     } catch (const platform::OsError& error) {
       throw std::runtime_error(
           FormatMessage(messages::kCannotCreateFile, {target_path, error.what()}));
     }
-    extracted.files_.push_back(std::move(file));
-    extracted.targets_.push_back(target_path);
+    if (replaces) {
+      extracted.replacements_.push_back(std::move(file));
+      extracted.replaced_targets_.push_back(target_path);
+    }
     progress.SetPosition(static_cast<int>(i));
   }
   return extracted;

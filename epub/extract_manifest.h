@@ -30,8 +30,11 @@ class ExtractedFiles {
   friend ExtractedFiles StageManifestFiles(const Book&, const std::string&, ProgressIndicator&);
   void TakeBack();
 
-  std::vector<std::unique_ptr<platform::PendingFile>> files_;
-  std::vector<std::string> targets_;
+  // Files that were not there: written in place, removed to take them back.
+  std::vector<std::string> created_files_;
+  // Files that replace earlier ones, waiting beside them, with their target paths.
+  std::vector<std::unique_ptr<platform::PendingFile>> replacements_;
+  std::vector<std::string> replaced_targets_;
   // Outermost first, in the order they were made.
   std::vector<std::string> created_folders_;
 };

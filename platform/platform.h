@@ -70,6 +70,9 @@ class PendingFile {
   virtual void Finish() = 0;
   // Makes the file visible under its name (finishing it first when needed).
   virtual void Commit() = 0;
+  // Whether a file of its name was there when it was created: it is then written beside it, and
+  // only Commit replaces it. Otherwise it is written in place.
+  virtual bool ReplacesAFile() const = 0;
 
  protected:
   PendingFile() = default;
@@ -89,6 +92,8 @@ enum class CreateFolderResult { kCreated, kAlreadyExists, kFailed };
 CreateFolderResult CreateFolder(const std::string& path);
 // Removes a folder when it is empty; leaves it otherwise.
 void RemoveEmptyFolder(const std::string& path);
+// Removes a file; one that is not there, or cannot be removed, is left to be.
+void RemoveFile(const std::string& path);
 
 bool StandardErrorIsTerminal();
 

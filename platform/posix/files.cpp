@@ -147,6 +147,8 @@ class PosixPendingFile final : public PendingFile {
     if (::close(fd) != 0) ThrowErrno(errno);
   }
 
+  bool ReplacesAFile() const override { return written_ != target_; }
+
   void Commit() override {
     Finish();
     if (written_ != target_ && ::rename(written_.c_str(), target_.c_str()) != 0) {
@@ -243,6 +245,10 @@ bool FolderExists(const std::string& path) {
 CreateFolderResult CreateFolder(const std::string& path) {
   if (::mkdir(path.c_str(), 0777) == 0) return CreateFolderResult::kCreated;
   return errno == EEXIST ? CreateFolderResult::kAlreadyExists : CreateFolderResult::kFailed;
+}
+
+void RemoveFile(const std::string& path) {
+  ::unlink(path.c_str());
 }
 
 void RemoveEmptyFolder(const std::string& path) {

@@ -152,6 +152,8 @@ class Win32PendingFile final : public PendingFile {
     if (handle_.valid() && !handle_.Close()) ThrowLastError();
   }
 
+  bool ReplacesAFile() const override { return written_ != target_; }
+
   void Commit() override {
     Finish();
     if (written_ != target_ &&
@@ -234,6 +236,10 @@ CreateFolderResult CreateFolder(const std::string& path) {
   if (::CreateDirectoryW(Wide(path).c_str(), nullptr)) return CreateFolderResult::kCreated;
   return ::GetLastError() == ERROR_ALREADY_EXISTS ? CreateFolderResult::kAlreadyExists
                                                   : CreateFolderResult::kFailed;
+}
+
+void RemoveFile(const std::string& path) {
+  ::DeleteFileW(Wide(path).c_str());
 }
 
 void RemoveEmptyFolder(const std::string& path) {
