@@ -40,7 +40,7 @@ class TQFichMag {
 
   // Stores a copy of all bytes of `stream`, from its start whatever its position, under `name`,
   // replacing an entry of the same name; the stream is left positioned at its end. Ignored for
-  // an empty name or a null stream.
+  // an empty name or a null stream. Throws EZipFileTooLarge for more than kMaxEntrySize bytes.
   void AddEntry(std::string_view name, std::istream* stream);
   // Writes the named entry's bytes at the stream's write position, over what lies there, then
   // sets both positions of the stream to 0. A missing name writes nothing but still rewinds; an
@@ -52,7 +52,8 @@ class TQFichMag {
 
   // Adds every entry of a loaded archive in archive order, names decoded from the ANSI code
   // page; an empty name is skipped, and of names equal but for case the last wins. A CRC or
-  // decompression error ends the load at once, keeping the entries added before it.
+  // decompression error, or EZipFileTooLarge for entries that unpack to more than
+  // kMaxStoreSize bytes together, ends the load at once, keeping the entries added before it.
   void LoadFromZip(const TZipFile& archive);
   // A new archive holding every entry in the store's order, names encoded into the ANSI code
   // page, external attributes 0, no comment.

@@ -85,6 +85,12 @@ class EZipFileCRCError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// An archive, an entry or a store's entries beyond the limits of archive/archive_limits.h.
+class EZipFileTooLarge : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class TZipFile {
  public:
   // `clock` gives the modification time of added and changed entries; it must outlive the object.
@@ -93,9 +99,11 @@ class TZipFile {
   // Reads an archive from the stream's current position. Entries are found only through local
   // headers that follow one another, the first at a multiple of 4 bytes from that position; the
   // central directory and end record are kept but locate nothing. Data holding no archive loads
-  // no entries and raises nothing; a stream cut short keeps the entries read so far.
+  // no entries and raises nothing; a stream cut short keeps the entries read so far. Throws
+  // EZipFileTooLarge once more than kMaxArchiveSize bytes or kMaxEntryCount entries are read.
   void LoadFromStream(std::istream& stream);
-  // Throws platform::OsError when the file cannot be opened or read.
+  // Throws platform::OsError when the file cannot be opened or read, EZipFileTooLarge when it is
+  // larger than kMaxArchiveSize.
   void LoadFromFile(const std::string& file_name);
 
   // Writes every entry, the central directory and the end record at the stream's position, and
@@ -110,7 +118,8 @@ class TZipFile {
   std::int32_t Count() const;
 
   // The entry's uncompressed bytes, checked against its CRC-32. Throws std::out_of_range for a
-  // bad index, EZipFileCRCError on a mismatch, std::runtime_error with zlib's text for corrupt
+  // bad index, EZipFileTooLarge for a deflated entry that declares more than kMaxEntrySize
+  // bytes, EZipFileCRCError on a mismatch, std::runtime_error with zlib's text for corrupt
   // deflate data.
   std::string GetUncompressed(std::int32_t i) const;
   // Deflates `value` into entry i and stamps it with the current time. Throws std::out_of_range

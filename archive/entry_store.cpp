@@ -4,6 +4,8 @@
 #include <istream>
 
 #include "archive/QFichMag.h"
+#include "archive/archive_limits.h"
+#include "archive/archive_messages.h"
 
 namespace lintwick {
 
@@ -31,13 +33,17 @@ auto Find(Entries& entries, std::string_view name) {
   return found;
 }
 
-std::string AllBytes(std::istream& stream) {
+// An entry larger than the codec would read back is refused before it takes more memory.
+std::string AllBytes(std::string_view name, std::istream& stream) {
   stream.clear();
   stream.seekg(0, std::ios::beg);
   std::string bytes;
   std::array<char, 64 * 1024> buffer;
   while (stream.read(buffer.data(), buffer.size()) || stream.gcount() > 0) {
     bytes.append(buffer.data(), static_cast<std::size_t>(stream.gcount()));
+    if (bytes.size() > archive_limits::kMaxEntrySize) {
+      throw EZipFileTooLarge(archive_messages::EntryBeyondLimit(name));
+    }
   }
   stream.clear();
   stream.seekg(0, std::ios::end);
@@ -56,7 +62,7 @@ void TQFichMag::Store(std::string_view name, std::string bytes) {
 
 void TQFichMag::AddEntry(std::string_view name, std::istream* stream) {
   if (name.empty() || stream == nullptr) return;
-  Store(name, AllBytes(*stream));
+  Store(name, AllBytes(name, *stream));
 }
 
 void TQFichMag::GetEntry(std::string_view name, std::iostream& stream) const {
@@ -80,9 +86,16 @@ void TQFichMag::Clear() {
   entries_.clear();
 }
 
+// Each entry is bounded by the codec; their sum is bounded here, since a small archive can hold
+// many entries that each unpack to the codec's limit.
 void TQFichMag::LoadFromZip(const TZipFile& archive) {
+  std::uint64_t unpacked = 0;
   for (std::int32_t i = 0; i < archive.Count(); ++i) {
     std::string bytes = archive.GetUncompressed(i);
+    unpacked += bytes.size();
+    if (unpacked > archive_limits::kMaxStoreSize) {
+      throw EZipFileTooLarge(archive_messages::StoreBeyondLimit());
+    }
     Store(platform::AnsiToUtf8(archive.GetName(i)), std::move(bytes));
   }
 }

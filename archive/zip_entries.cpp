@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "archive/QFichMagZip.h"
+#include "archive/archive_limits.h"
 #include "archive/archive_messages.h"
 #include "archive/dos_date_time.h"
 #include "archive/raw_deflate.h"
@@ -105,8 +106,15 @@ void TZipFile::SetUncompressed(std::int32_t i, std::string_view value) {
   CopyIntoFileHeader(local, file_headers_[index]);
 }
 
+// A stored entry is no larger than the archive it came in. Inflating stops at the declared size,
+// so once that is within the limit no stream can unpack beyond it, whatever it holds: a size that
+// lies low only cuts the data short.
 std::string TZipFile::GetUncompressed(std::int32_t i) const {
+  static_assert(archive_limits::kMaxArchiveSize <= archive_limits::kMaxEntrySize);
   const TLocalFile& local = local_files_[CheckedIndex(i)];
+  if (local.method != kStored && local.uncompressed_size > archive_limits::kMaxEntrySize) {
+    throw EZipFileTooLarge(archive_messages::EntryBeyondLimit(platform::AnsiToUtf8(local.name)));
+  }
   std::string result =
       local.method == kStored ? local.data : InflateRaw(local.data, local.uncompressed_size);
   if (Crc32(result) != local.crc32) {

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "archive/QFichMagZip.h"
+#include "archive/archive_limits.h"
+#include "archive/archive_messages.h"
 #include "archive/little_endian.h"
 
 namespace lintwick {
@@ -20,7 +22,8 @@ using little_endian::Get32;
 constexpr std::size_t kReadStep = 64 * 1024;
 
 // Reads from a stream where short reads leave the rest of a field zero, as the loading rules
-// need: a record cut short keeps what arrived, and the next signature test fails on zeros.
+// need: a record cut short keeps what arrived, and the next signature test fails on zeros. What
+// it reads in all is bounded, so that a stream, however long, cannot fill memory.
 class RecordReader {
  public:
   explicit RecordReader(std::istream& stream) : stream_(stream) {}
@@ -53,10 +56,16 @@ class RecordReader {
  private:
   std::size_t Read(void* buffer, std::size_t length) {
     stream_.read(static_cast<char*>(buffer), static_cast<std::streamsize>(length));
-    return static_cast<std::size_t>(stream_.gcount());
+    const auto got = static_cast<std::size_t>(stream_.gcount());
+    read_ += got;
+    if (read_ > archive_limits::kMaxArchiveSize) {
+      throw EZipFileTooLarge(archive_messages::ArchiveBeyondLimit());
+    }
+    return got;
   }
 
   std::istream& stream_;
+  std::uint64_t read_ = 0;
 };
 
 // After the local signature: version needed to extract through extra field length, then the
@@ -134,6 +143,9 @@ void TZipFile::LoadFromStream(std::istream& stream) {
 
   const std::size_t first_entry = local_files_.size();
   while (value == kLocalFileSignature) {
+    if (local_files_.size() - first_entry == archive_limits::kMaxEntryCount) {
+      throw EZipFileTooLarge(archive_messages::TooManyEntries());
+    }
     TLocalFile& local = local_files_.emplace_back();
     file_headers_.emplace_back();
     local.signature = value;
@@ -163,12 +175,18 @@ void TZipFile::LoadFromStream(std::istream& stream) {
 void TZipFile::LoadFromFile(const std::string& file_name) {
   // Held against writers while it is read, and released at once on every path.
   const std::unique_ptr<platform::HeldFile> file = platform::HeldFile::Open(file_name);
+  const auto beyond_limit = [&] {
+    return EZipFileTooLarge(archive_messages::FileBeyondLimit(file_name));
+  };
+  if (file->Size() > archive_limits::kMaxArchiveSize) throw beyond_limit();
   std::string bytes;
   std::array<char, kReadStep> buffer;
   for (std::uint64_t offset = 0;;) {
     const std::size_t got = file->ReadAt(offset, buffer.data(), buffer.size());
     bytes.append(buffer.data(), got);
     offset += got;
+    // The file may grow while it is read.
+    if (bytes.size() > archive_limits::kMaxArchiveSize) throw beyond_limit();
     if (got < buffer.size()) break;
   }
   std::istringstream stream(std::move(bytes));

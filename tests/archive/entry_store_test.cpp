@@ -6,6 +6,7 @@
 
 #include "archive/QFichMag.h"
 #include "tests/support/fixed_clock.h"
+#include "tests/support/pieced_stream.h"
 #include "tests/support/zip_builder.h"
 
 namespace lintwick {
@@ -200,6 +201,49 @@ TEST(TQFichMag, ACrcErrorEndsTheLoadKeepingTheEntriesBeforeIt) {
     EXPECT_STREQ(error.what(), "CRC Error in \"three\"");
   }
   EXPECT_EQ(Contents(store), (Entries{{"one", "1"}, {"two", "2"}}));
+}
+
+constexpr std::uint64_t kMiB = 1024 * 1024;
+
+// Each entry is within the codec's limit; together, up to "three" they are as much as a store
+// takes.
+TEST(TQFichMag, EntriesThatUnpackBeyondTheStoreLimitEndTheLoad) {
+  ZipBuilder builder;
+  builder.AddDeflatedZeros("one", 64 * kMiB);
+  builder.AddDeflatedZeros("two", 64 * kMiB - 1);
+  builder.Add("three", "3");
+  builder.Add("four", "4");
+  TQFichMag store;
+  try {
+    store.LoadFromZip(*Loaded(builder.Bytes()));
+    ADD_FAILURE() << "no error";
+  } catch (const EZipFileTooLarge& error) {
+    EXPECT_STREQ(error.what(),
+                 "The entries of the archive unpack to more than 128 MiB, more than a project "
+                 "archive may hold");
+  }
+  EXPECT_EQ(Get(store, "three"), "3");
+  EXPECT_EQ(Get(store, "four"), "");
+}
+
+void AddRepeated(TQFichMag& store, std::string_view name, std::uint64_t count) {
+  test::PiecedStreamBuf bytes(test::Repeated('b', count));
+  std::istream stream(&bytes);
+  store.AddEntry(name, &stream);
+}
+
+TEST(TQFichMag, AddEntryTakesNoMoreThanTheCodecReadsBack) {
+  TQFichMag store;
+  EXPECT_NO_THROW(AddRepeated(store, "big", 64 * kMiB));
+  try {
+    AddRepeated(store, "bigger", 64 * kMiB + 1);
+    ADD_FAILURE() << "no error";
+  } catch (const EZipFileTooLarge& error) {
+    EXPECT_STREQ(error.what(),
+                 "The entry \"bigger\" unpacks to more than 64 MiB, more than a project archive "
+                 "may hold");
+  }
+  EXPECT_TRUE(Get(store, "bigger").empty());
 }
 
 TEST(TQFichMag, NamesTheCodePageLacksAreWrittenWithItsDefaultCharacter) {

@@ -42,11 +42,23 @@ TEST(TZipFileMemory, DeclaredSizesAllocateNothing) {
     zip.LoadFromStream(in);
     ASSERT_EQ(zip.Count(), 1);
     try {
-      zip.GetUncompressed(0);  // whatever the result, the memory it took counts
-    } catch (const EZipFileCRCError&) {
+      zip.GetUncompressed(0);              // whatever the result, the memory it took counts
+    } catch (const std::runtime_error&) {  // a CRC mismatch, or a size beyond the entry limit
     }
     EXPECT_LT(test::largest_allocation.load(), 2 * lie.content.size() + kMiB);
   }
+}
+
+// Inflating stops at the declared size, however far the data would go on.
+TEST(TZipFileMemory, ABombDeclaringLittleUnpacksOnlyThat) {
+  test::zip::ZipBuilder builder;
+  builder.AddDeflatedZeros("e", 2200 * 1000 * 1000ull).local.uncompressed_size = 1024;
+  std::istringstream in(builder.Bytes());
+  TZipFile zip;
+  zip.LoadFromStream(in);
+  test::largest_allocation = 0;
+  EXPECT_THROW(zip.GetUncompressed(0), EZipFileCRCError);
+  EXPECT_LT(test::largest_allocation.load(), kMiB);
 }
 
 }  // namespace

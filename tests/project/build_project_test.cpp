@@ -19,6 +19,7 @@
 #include "tests/support/fixed_clock.h"
 #include "tests/support/shell.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/zip_builder.h"
 
 namespace lintwick::project {
 namespace {
@@ -253,6 +254,9 @@ TEST_F(BuilderTest, TemplateChoiceAndItsFailures) {
                            "<Configuration><s><titre_Text/><tfichdesc_Text/><wintitle_Text/>"
                            "<pubguid_Text/></s></Configuration>"}}));
   WriteFile(folder_.Path("no-section.wfpx"), TemplateWith({{"fields.xml", "<Configuration/>"}}));
+  test::zip::ZipBuilder bomb;
+  bomb.AddDeflatedZeros("settings.xml", 2200 * 1000 * 1000ull);
+  WriteFile(folder_.Path("bomb.wfpx"), bomb.Bytes());
   fs::create_directories(folder_.Path("a-folder.wfpx"));
 
   const std::pair<std::string, std::string> cases[] = {
@@ -274,6 +278,9 @@ TEST_F(BuilderTest, TemplateChoiceAndItsFailures) {
       {folder_.Path("no-section.wfpx"),
        "raised: Error: the fields of this project file are invalid: its fields.xml has no "
        "section of fields"},
+      {folder_.Path("bomb.wfpx"),
+       "fatal: Error while unpacking project file (Error: \"The entry \"settings.xml\" unpacks "
+       "to more than 64 MiB, more than a project archive may hold\")"},
   };
   for (const auto& [template_path, outcome] : cases) {
     fs::remove(inputs_.project_path);

@@ -62,6 +62,49 @@ inline std::uint32_t Crc32(std::string_view data) {
       crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
 }
 
+inline constexpr std::uint64_t kZeroBlock = 1 << 20;
+
+// Zero bytes deflated in one piece that a full flush leaves standing alone, so that copies of it
+// can follow one another.
+inline std::string RawDeflatedZeroBlock(std::uint64_t count, int flush) {
+  const std::string zeros(count, '\0');
+  z_stream stream{};
+  if (deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("deflateInit2 failed");
+  }
+  std::string out(deflateBound(&stream, zeros.size()) + 16, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+  stream.avail_in = static_cast<uInt>(zeros.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int result = deflate(&stream, flush);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (result != (flush == Z_FINISH ? Z_STREAM_END : Z_OK)) throw std::runtime_error("deflate");
+  return out;
+}
+
+// `count` zero bytes as raw deflate, made without ever holding them: about a kilobyte for each
+// mebibyte, the shape of a decompression bomb.
+inline std::string RawDeflatedZeros(std::uint64_t count) {
+  const std::string block = RawDeflatedZeroBlock(kZeroBlock, Z_FULL_FLUSH);
+  std::string out;
+  for (std::uint64_t left = count; left >= kZeroBlock; left -= kZeroBlock) out += block;
+  return out + RawDeflatedZeroBlock(count % kZeroBlock, Z_FINISH);
+}
+
+inline std::uint32_t Crc32OfZeros(std::uint64_t count) {
+  const std::string block(kZeroBlock, '\0');
+  const uLong block_crc = crc32(0, reinterpret_cast<const Bytef*>(block.data()), kZeroBlock);
+  uLong crc = 0;
+  for (std::uint64_t left = count; left >= kZeroBlock; left -= kZeroBlock) {
+    crc = crc32_combine(crc, block_crc, kZeroBlock);
+  }
+  crc = crc32(crc, reinterpret_cast<const Bytef*>(block.data()),
+              static_cast<uInt>(count % kZeroBlock));
+  return static_cast<std::uint32_t>(crc);
+}
+
 // A zip64 extra field block holding `values` (uncompressed size, compressed size, offset: those
 // of them whose 32-bit field is 0xffffffff).
 inline std::string Zip64Extra(std::initializer_list<std::uint64_t> values) {
@@ -170,6 +213,18 @@ class ZipBuilder {
         static_cast<std::uint32_t>(content.size());
     entries_.push_back(std::move(entry));
     return entries_.back();
+  }
+
+  // `count` zero bytes deflated, with honest sizes and CRC-32, held in a few bytes per kilobyte.
+  Entry& AddDeflatedZeros(std::string name, std::uint64_t count) {
+    Entry& entry = Add(std::move(name), "", kDeflated);
+    entry.data = RawDeflatedZeros(count);
+    entry.local.crc32 = entry.central.crc32 = Crc32OfZeros(count);
+    entry.local.compressed_size = entry.central.compressed_size =
+        static_cast<std::uint32_t>(entry.data.size());
+    entry.local.uncompressed_size = entry.central.uncompressed_size =
+        static_cast<std::uint32_t>(count);
+    return entry;
   }
 
   Entry& entry(std::size_t index) { return entries_.at(index); }
