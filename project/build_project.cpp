@@ -129,7 +129,11 @@ bool ProjectBuilder::Prepare() {
     return false;
   }
 
-  loaded->fields = xml::LoadFieldDocument(EntryBytes(loaded->store, kFieldsEntry));
+  try {
+    loaded->fields = xml::LoadFieldDocument(EntryBytes(loaded->store, kFieldsEntry));
+  } catch (const xml::FieldDocumentError& error) {
+    throw std::runtime_error(FormatMessage(messages::kFieldsUnreadable, {error.what()}));
+  }
   const xml::FieldItem* root = loaded->fields.Root();
   if (root == nullptr || root->Items().empty()) {
     throw std::runtime_error(messages::kFieldsWithoutSection);

@@ -31,6 +31,8 @@ inline constexpr const char* kInvalidProjectFile =
     "Error: this project file is invalid (error: 0A)";
 inline constexpr const char* kFieldsWithoutSection =
     "Error: the fields of this project file are invalid: its fields.xml has no section of fields";
+inline constexpr const char* kFieldsUnreadable =
+    "Error: the fields of this project file are invalid: its fields.xml cannot be read: %s";
 inline constexpr const char* kFieldsLackItem =
     "Error: the fields of this project file are invalid: its fields.xml lacks the item \"%s\"";
 inline constexpr const char* kCannotCreateFile = epub::messages::kCannotCreateFile;

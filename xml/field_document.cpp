@@ -1,11 +1,11 @@
 // The field document's items and the lookups among them.
 #include <fstream>
-#include <iterator>
 
 #include "platform/file_system_path.h"
 #include "platform/unicode.h"
 #include "xml/field_messages.h"
 #include "xml/field_nodes.h"
+#include "xml/xml_limits.h"
 
 namespace lintwick::xml {
 
@@ -34,11 +34,15 @@ FieldItem& FieldItem::AddItem(std::string_view name) {
   return item;
 }
 
+// Read no further than one byte beyond what a field document may hold, so that a file of any
+// size costs no more than that.
 FieldDocument LoadFieldDocumentFile(const std::string& path) {
   std::ifstream file(PathFromUtf8(path), std::ios::binary);
   if (!file) throw FieldDocumentError(messages::CannotReadFile(path));
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::string bytes(limits::kMaxFieldDocumentSize + 1, '\0');
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (file.bad()) throw FieldDocumentError(messages::CannotReadFile(path));
+  bytes.resize(static_cast<std::size_t>(file.gcount()));
   return LoadFieldDocument(bytes);
 }
 

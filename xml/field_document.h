@@ -74,8 +74,9 @@ class FieldItem {
 };
 
 // Reads a field document. Throws FieldDocumentError for input that is not well-formed XML, for
-// an encoding it does not know, and for references other than the five predefined entities and
-// numeric character references.
+// an encoding it does not know, for references other than the five predefined entities and
+// numeric character references, and beyond the limits of xml/xml_limits.h: more bytes, deeper
+// nesting or more elements than a field document may have.
 FieldDocument LoadFieldDocument(std::string_view bytes);
 // As LoadFieldDocument, from a file; a file that cannot be read throws FieldDocumentError too.
 FieldDocument LoadFieldDocumentFile(const std::string& path);

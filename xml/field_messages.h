@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "xml/xml_limits.h"
+
 namespace lintwick::xml::messages {
 
 // `before` "name" `after`, the name in double quotes.
@@ -34,6 +36,17 @@ inline std::string DuplicateAttribute(std::string_view name) {
 }
 inline std::string UnknownReference(std::string_view reference) {
   return Quoting("Unknown reference ", reference, "");
+}
+
+inline std::string TooDeep() {
+  return "Elements nested deeper than " + std::to_string(limits::kMaxDepth) + " levels";
+}
+inline std::string TooManyElements() {
+  return "More than " + std::to_string(limits::kMaxFieldItems) + " elements";
+}
+inline std::string DocumentTooLarge() {
+  return "The document is larger than " + std::to_string(limits::kMaxFieldDocumentSize >> 20) +
+         " MiB, more than a field document may be";
 }
 
 inline constexpr std::string_view kUnexpectedEnd = "Unexpected end of document";

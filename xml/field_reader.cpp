@@ -1,6 +1,6 @@
 // Reading a field document. Unlike the tree document, a field document must be well-formed: the
 // reader stops at the first fault with a message that tells where it is. Elements are read with
-// an explicit stack, never by recursion.
+// an explicit stack, never by recursion, and no deeper or more of them than the limits allow.
 #include <optional>
 
 #include "platform/unicode.h"
@@ -9,6 +9,7 @@
 #include "xml/field_nodes.h"
 #include "xml/references.h"
 #include "xml/start_tag_scanner.h"
+#include "xml/xml_limits.h"
 
 namespace lintwick::xml {
 
@@ -231,6 +232,8 @@ class FieldReader {
   }
 
   FieldItem& OpenElement(std::vector<OpenItem>& open) {
+    if (open.size() == limits::kMaxDepth) Fail(messages::TooDeep());
+    if (document_.items.size() == limits::kMaxFieldItems) Fail(messages::TooManyElements());
     ++pos_;  // "<"
     const std::string_view name = ReadName();
     FieldItem& item = open.empty() ? *(document_.root = &document_.NewItem(name))
@@ -302,6 +305,9 @@ std::optional<std::string_view> DeclaredEncoding(const FieldDocument::Impl& docu
 // declaration that contradicts the bytes is a fault: the document is saved in the encoding the
 // declaration names, so reading must have used it too.
 FieldDocument LoadFieldDocument(std::string_view bytes) {
+  if (bytes.size() > limits::kMaxFieldDocumentSize) {
+    throw FieldDocumentError(messages::DocumentTooLarge());
+  }
   FieldDocument document;
   FieldDocument::Impl& impl = *document.impl_;
   const auto mark = DetectByteOrderMark(bytes);

@@ -254,6 +254,9 @@ TEST_F(BuilderTest, TemplateChoiceAndItsFailures) {
                            "<Configuration><s><titre_Text/><tfichdesc_Text/><wintitle_Text/>"
                            "<pubguid_Text/></s></Configuration>"}}));
   WriteFile(folder_.Path("no-section.wfpx"), TemplateWith({{"fields.xml", "<Configuration/>"}}));
+  std::string deep_fields;
+  for (int level = 0; level < 300; ++level) deep_fields = "<e>" + deep_fields + "</e>";
+  WriteFile(folder_.Path("deep-fields.wfpx"), TemplateWith({{"fields.xml", deep_fields}}));
   test::zip::ZipBuilder bomb;
   bomb.AddDeflatedZeros("settings.xml", 2200 * 1000 * 1000ull);
   WriteFile(folder_.Path("bomb.wfpx"), bomb.Bytes());
@@ -278,6 +281,9 @@ TEST_F(BuilderTest, TemplateChoiceAndItsFailures) {
       {folder_.Path("no-section.wfpx"),
        "raised: Error: the fields of this project file are invalid: its fields.xml has no "
        "section of fields"},
+      {folder_.Path("deep-fields.wfpx"),
+       "raised: Error: the fields of this project file are invalid: its fields.xml cannot be "
+       "read: Elements nested deeper than 256 levels at line 1, column 769"},
       {folder_.Path("bomb.wfpx"),
        "fatal: Error while unpacking project file (Error: \"The entry \"settings.xml\" unpacks "
        "to more than 64 MiB, more than a project archive may hold\")"},

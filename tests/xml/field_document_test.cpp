@@ -244,17 +244,59 @@ TEST(FieldDocument, DocumentTypeEntitiesAreNeverExpanded) {
   EXPECT_THROW(LoadFieldDocument(doctype + "<r>&j;</r>"), FieldDocumentError);
 }
 
-// Saved indentation grows with depth, so the depth that is saved is kept moderate.
-TEST(FieldDocument, DeepNestingNeedsNoDeepStack) {
-  const auto nested = [](int depth) {
-    std::string text;
-    for (int i = 0; i < depth; ++i) text += "<e>";
-    for (int i = 0; i < depth; ++i) text += "</e>";
-    return text;
+std::string Nested(int depth, std::string_view innermost = "") {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "<e>";
+  text += innermost;
+  for (int i = 0; i < depth; ++i) text += "</e>";
+  return text;
+}
+
+std::string Repeated(std::string_view text, std::size_t count) {
+  std::string repeated;
+  for (std::size_t i = 0; i < count; ++i) repeated += text;
+  return repeated;
+}
+
+// "" when the bytes load, else the reading error.
+std::string LoadOutcome(std::string_view bytes) {
+  try {
+    LoadFieldDocument(bytes);
+    return "";
+  } catch (const FieldDocumentError& error) {
+    return error.what();
+  }
+}
+
+// Each "<e>" takes 3 columns, each "<a/>" 4; the column is that of the first element too many.
+TEST(FieldDocument, LimitsOfNestingElementsAndSize) {
+  constexpr std::size_t kMiB = 1024 * 1024;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string outcome;
   };
-  const FieldDocument deep = LoadFieldDocument(nested(100'000));
-  EXPECT_EQ(deep.Root()->Items().size(), 1u);
-  const std::string saved = SaveFieldDocument(LoadFieldDocument(nested(1'000)));
+  const Case cases[] = {
+      {"256 levels", Nested(256), ""},
+      {"257 levels", Nested(257), "Elements nested deeper than 256 levels at line 1, column 769"},
+      {"an empty element on level 257", Nested(256, "<e/>"),
+       "Elements nested deeper than 256 levels at line 1, column 769"},
+      {"100,000 levels", Nested(100'000),
+       "Elements nested deeper than 256 levels at line 1, column 769"},
+      {"65536 elements", "<r>" + Repeated("<a/>", 65535) + "</r>", ""},
+      {"65537 elements", "<r>" + Repeated("<a/>", 65536) + "</r>",
+       "More than 65536 elements at line 1, column 262144"},
+      {"1 MiB", "<r>" + std::string(kMiB - 7, 'x') + "</r>", ""},
+      {"1 MiB and a byte", "<r>" + std::string(kMiB - 6, 'x') + "</r>",
+       "The document is larger than 1 MiB, more than a field document may be"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LoadOutcome(c.bytes), c.outcome) << c.what;
+}
+
+// Indentation grows with depth: the deepest document saves as it was read again.
+TEST(FieldDocument, TheDeepestDocumentSavesStably) {
+  const std::string saved = SaveFieldDocument(LoadFieldDocument(Nested(256)));
+  EXPECT_NE(saved.find("\r\n" + std::string(2 * 255, ' ') + "<e/>\r\n"), std::string::npos);
   EXPECT_EQ(SaveFieldDocument(LoadFieldDocument(saved)), saved);
 }
 
@@ -272,6 +314,14 @@ TEST(FieldDocument, LoadsFromAFile) {
   }
   test::WriteFile(folder.Path("empty.xml"), "");
   EXPECT_THROW(LoadFieldDocumentFile(folder.Path("empty.xml")), FieldDocumentError);
+  test::WriteFile(folder.Path("large.xml"), "<r>" + std::string(1024 * 1024, ' ') + "</r>");
+  try {
+    LoadFieldDocumentFile(folder.Path("large.xml"));
+    ADD_FAILURE() << "no fault for a file beyond the limit";
+  } catch (const FieldDocumentError& error) {
+    EXPECT_STREQ(error.what(),
+                 "The document is larger than 1 MiB, more than a field document may be");
+  }
 }
 
 TEST(FieldDocument, EmptyDocumentHasNoRoot) {
