@@ -29,6 +29,11 @@ constexpr const char* kEmptyFileList =
 constexpr const char* kFormatVersion = "45000";
 constexpr const char* kRequiredFields[] = {"titre_Text", "tfichdesc_Text", "wintitle_Text",
                                            "fich_Text", "pubguid_Text"};
+// Weftpress's settings.xml is under a kilobyte. A tree document takes some 200 bytes of memory
+// for each element, which may be written in 4 bytes ("<a/>"): the limit keeps a template's
+// settings within a few hundred megabytes of memory at most. (fields.xml has the field
+// document's own limit.)
+constexpr std::size_t kMaxSettingsSize = 1024 * 1024;
 
 // A template path names a template only when it is an existing file.
 bool NamesExistingFile(const std::string& path) {
@@ -52,6 +57,29 @@ std::string EntryBytes(const TQFichMag& store, std::string_view name) {
 void PutEntry(TQFichMag& store, std::string_view name, const std::string& bytes) {
   std::istringstream stream(bytes);
   store.AddEntry(name, &stream);
+}
+
+// The template's settings.xml, or an error that names it.
+void LoadSettings(const TQFichMag& store, xml::TreeDocument& settings) {
+  const std::string bytes = EntryBytes(store, kSettingsEntry);
+  if (bytes.size() > kMaxSettingsSize) {
+    throw std::runtime_error(
+        FormatMessage(messages::kSettingsTooLarge, {std::to_string(kMaxSettingsSize >> 20)}));
+  }
+  try {
+    settings.LoadDocument(bytes, xml::limits::kMaxDepth);
+  } catch (const xml::TreeDocumentError& error) {
+    throw std::runtime_error(FormatMessage(messages::kSettingsUnreadable, {error.what()}));
+  }
+}
+
+// The template's fields.xml, or an error that names it.
+xml::FieldDocument LoadFields(const TQFichMag& store) {
+  try {
+    return xml::LoadFieldDocument(EntryBytes(store, kFieldsEntry));
+  } catch (const xml::FieldDocumentError& error) {
+    throw std::runtime_error(FormatMessage(messages::kFieldsUnreadable, {error.what()}));
+  }
 }
 
 xml::FieldItem& RequiredItem(const xml::FieldItem& section, const char* name) {
@@ -120,7 +148,7 @@ bool ProjectBuilder::Prepare() {
     return false;
   }
 
-  loaded->settings.LoadDocument(EntryBytes(loaded->store, kSettingsEntry));
+  LoadSettings(loaded->store, loaded->settings);
   if (const xml::Element* root = loaded->settings.RootElement()) {
     loaded->main_settings = xml::ChildByName(*root, "mainsettings");
   }
@@ -129,11 +157,7 @@ bool ProjectBuilder::Prepare() {
     return false;
   }
 
-  try {
-    loaded->fields = xml::LoadFieldDocument(EntryBytes(loaded->store, kFieldsEntry));
-  } catch (const xml::FieldDocumentError& error) {
-    throw std::runtime_error(FormatMessage(messages::kFieldsUnreadable, {error.what()}));
-  }
+  loaded->fields = LoadFields(loaded->store);
   const xml::FieldItem* root = loaded->fields.Root();
   if (root == nullptr || root->Items().empty()) {
     throw std::runtime_error(messages::kFieldsWithoutSection);

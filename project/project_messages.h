@@ -29,6 +29,11 @@ inline constexpr const char* kUnpackingFailed =
     "Error while unpacking project file (Error: \"%s\")";
 inline constexpr const char* kInvalidProjectFile =
     "Error: this project file is invalid (error: 0A)";
+inline constexpr const char* kSettingsUnreadable =
+    "Error: the settings of this project file are invalid: its settings.xml cannot be read: %s";
+inline constexpr const char* kSettingsTooLarge =
+    "Error: the settings of this project file are invalid: its settings.xml is larger than "
+    "%s MiB";
 inline constexpr const char* kFieldsWithoutSection =
     "Error: the fields of this project file are invalid: its fields.xml has no section of fields";
 inline constexpr const char* kFieldsUnreadable =

@@ -3,9 +3,9 @@
 
 #include "platform/file_system_path.h"
 #include "platform/unicode.h"
-#include "xml/field_messages.h"
 #include "xml/field_nodes.h"
 #include "xml/xml_limits.h"
+#include "xml/xml_messages.h"
 
 namespace lintwick::xml {
 

@@ -5,11 +5,11 @@
 
 #include "platform/unicode.h"
 #include "xml/document_type.h"
-#include "xml/field_messages.h"
 #include "xml/field_nodes.h"
 #include "xml/references.h"
 #include "xml/start_tag_scanner.h"
 #include "xml/xml_limits.h"
+#include "xml/xml_messages.h"
 
 namespace lintwick::xml {
 
@@ -65,18 +65,7 @@ class FieldReader {
   };
 
   [[noreturn]] void Fail(std::string_view message) const {
-    std::size_t line = 1;
-    std::size_t column = 1;
-    for (std::size_t i = 0; i < pos_ && i < text_.size(); ++i) {
-      if (text_[i] == '\n') {
-        ++line;
-        column = 1;
-      } else if ((static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80) {
-        ++column;  // characters, not the bytes of their UTF-8 form
-      }
-    }
-    throw FieldDocumentError(std::string(message) + " at line " + std::to_string(line) +
-                             ", column " + std::to_string(column));
+    throw FieldDocumentError(std::string(message) + messages::Where(text_, pos_));
   }
 
   bool AtEnd() const { return pos_ >= text_.size(); }
@@ -232,7 +221,7 @@ class FieldReader {
   }
 
   FieldItem& OpenElement(std::vector<OpenItem>& open) {
-    if (open.size() == limits::kMaxDepth) Fail(messages::TooDeep());
+    if (open.size() == limits::kMaxDepth) Fail(messages::TooDeep(limits::kMaxDepth));
     if (document_.items.size() == limits::kMaxFieldItems) Fail(messages::TooManyElements());
     ++pos_;  // "<"
     const std::string_view name = ReadName();

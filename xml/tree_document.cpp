@@ -56,9 +56,9 @@ TreeDocument TreeDocument::NewDocument(std::string_view root_name) {
   return document;
 }
 
-void TreeDocument::Parse(std::string_view bytes) {
+void TreeDocument::Parse(std::string_view bytes, std::size_t max_depth) {
   auto parsed = std::make_unique<Impl>();
-  ParseTree(bytes, *parsed);
+  ParseTree(bytes, max_depth, *parsed);
   impl_ = std::move(parsed);
 }
 

@@ -6,13 +6,22 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "xml/xml_limits.h"
+
 namespace lintwick::xml {
 
 class Element;
+
+// A tree document nested deeper than its reader allows; the message says where.
+class TreeDocumentError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 struct Attribute {
   std::string name;
@@ -56,10 +65,14 @@ class TreeDocument {
 
   // Replaces the whole content by the parse of `bytes` (UTF-8 or UTF-16, with or without BOM;
   // UTF-16 without a BOM only with a declaration naming it). CR LF and CR become LF, and one line
-  // break directly after the declaration is dropped. Never fails: a malformed document keeps the
-  // elements that could be built, and saves back to what was read.
-  void Parse(std::string_view bytes);
-  void LoadDocument(std::string_view bytes) { Parse(bytes); }
+  // break directly after the declaration is dropped. A malformed document keeps the elements that
+  // could be built, and saves back to what was read. Throws TreeDocumentError, and keeps the
+  // content it had, when elements nest deeper than `max_depth` levels, the root element being
+  // level 1.
+  void Parse(std::string_view bytes, std::size_t max_depth = limits::kAnyDepth);
+  void LoadDocument(std::string_view bytes, std::size_t max_depth = limits::kAnyDepth) {
+    Parse(bytes, max_depth);
+  }
 
   // The first top-level element; nullptr when there is none.
   Element* RootElement() const;

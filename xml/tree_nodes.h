@@ -80,7 +80,7 @@ void ForEachAttribute(const Element::Impl& element, OnAttribute&& on_attribute) 
 }
 
 // Parses `bytes` into the empty document `document`.
-void ParseTree(std::string_view bytes, TreeDocument::Impl& document);
+void ParseTree(std::string_view bytes, std::size_t max_depth, TreeDocument::Impl& document);
 std::string SaveTree(const TreeDocument::Impl& document);
 
 // Whether the byte is trimmed from element text: codes 0 to 32.

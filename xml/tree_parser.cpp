@@ -1,12 +1,13 @@
-// Reading a tree document. The parser never fails: what is not well-formed is kept as written,
-// so that saving gives back the bytes read. It works on the decoded text with an explicit stack
-// of open elements, never by recursion, so any depth of nesting parses in constant stack space.
+// Reading a tree document. What is not well-formed is kept as written, so that saving gives back
+// the bytes read; only nesting beyond the depth asked for fails. The parser works on the decoded
+// text with an explicit stack of open elements, never by recursion.
 #include <cstring>
 #include <optional>
 #include <unordered_map>
 
 #include "xml/document_type.h"
 #include "xml/tree_nodes.h"
+#include "xml/xml_messages.h"
 
 namespace lintwick::xml {
 
@@ -98,7 +99,8 @@ DecodedDocument Decode(std::string_view bytes) {
 
 class TreeParser {
  public:
-  explicit TreeParser(TreeDocument::Impl& document) : document_(document), text_(document.text) {}
+  TreeParser(TreeDocument::Impl& document, std::size_t max_depth)
+      : document_(document), text_(document.text), max_depth_(max_depth) {}
 
   void Run(std::size_t pos) {
     open_.push_back({document_.document_node, 0});
@@ -180,6 +182,10 @@ class TreeParser {
   std::size_t ReadStartTag(std::size_t pos) {
     const StartTagExtent extent = ScanStartTag(text_, pos, [](const AttributeView&) {});
     if (extent.end == kNotFound) return AddMarkup(NodeKind::kMarkup, pos, kNotFound);
+    // open_ holds the document's node above the open elements.
+    if (open_.size() > max_depth_) {
+      throw TreeDocumentError(messages::TooDeep(max_depth_) + messages::Where(text_, pos));
+    }
     const std::string_view name = text_.substr(pos + 1, extent.name_end - pos - 1);
     Element::Impl* element =
         document_.elements.New(&document_, open_.back().element, std::string(name));
@@ -227,6 +233,7 @@ class TreeParser {
 
   TreeDocument::Impl& document_;
   std::string_view text_;
+  std::size_t max_depth_;
   std::vector<OpenElement> open_;  // the document's node first, the innermost element last
   // The children of every open element, each element's after its parent's; each list moves
   // into its element, sized exactly, when the element closes.
@@ -238,7 +245,7 @@ class TreeParser {
 
 }  // namespace
 
-void ParseTree(std::string_view bytes, TreeDocument::Impl& document) {
+void ParseTree(std::string_view bytes, std::size_t max_depth, TreeDocument::Impl& document) {
   DecodedDocument decoded = Decode(bytes);
   document.text = std::move(decoded.text);
   NormalizeLineEnds(document.text);
@@ -253,7 +260,7 @@ void ParseTree(std::string_view bytes, TreeDocument::Impl& document) {
     // The writer puts a line break after the declaration; reading takes it away again.
     if (pos < text.size() && text[pos] == '\n') ++pos;
   }
-  TreeParser(document).Run(pos);
+  TreeParser(document, max_depth).Run(pos);
 }
 
 }  // namespace lintwick::xml

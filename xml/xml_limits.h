@@ -8,8 +8,12 @@
 
 namespace lintwick::xml::limits {
 
-// Levels of elements, the root element being level 1.
+// Levels of elements, the root element being level 1, in a field document and in the tree
+// documents of a project. A field document is saved indented by depth; a tree document takes
+// time and memory only in proportion to its elements, so the EPUB's documents, which the reader
+// must take as they come, are read at any depth.
 inline constexpr std::size_t kMaxDepth = 256;
+inline constexpr std::size_t kAnyDepth = static_cast<std::size_t>(-1);
 // The bytes of a field document. A field document is written with every non-ASCII character as a
 // reference of up to 8 bytes, so its saved text can be several times the text read.
 inline constexpr std::size_t kMaxFieldDocumentSize = 1024 * 1024;

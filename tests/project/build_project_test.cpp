@@ -257,6 +257,15 @@ TEST_F(BuilderTest, TemplateChoiceAndItsFailures) {
   std::string deep_fields;
   for (int level = 0; level < 300; ++level) deep_fields = "<e>" + deep_fields + "</e>";
   WriteFile(folder_.Path("deep-fields.wfpx"), TemplateWith({{"fields.xml", deep_fields}}));
+  WriteFile(folder_.Path("deep-settings.wfpx"), TemplateWith({{"settings.xml", deep_fields}}));
+  const std::string settings = "<weftpress><mainsettings/></weftpress>";
+  const auto settings_of_size = [&](std::size_t size) {
+    return settings + std::string(size - settings.size(), ' ');
+  };
+  WriteFile(folder_.Path("settings-of-1-MiB.wfpx"),
+            TemplateWith({{"settings.xml", settings_of_size(1024 * 1024)}}));
+  WriteFile(folder_.Path("settings-beyond-1-MiB.wfpx"),
+            TemplateWith({{"settings.xml", settings_of_size(1024 * 1024 + 1)}}));
   test::zip::ZipBuilder bomb;
   bomb.AddDeflatedZeros("settings.xml", 2200 * 1000 * 1000ull);
   WriteFile(folder_.Path("bomb.wfpx"), bomb.Bytes());
@@ -284,6 +293,13 @@ TEST_F(BuilderTest, TemplateChoiceAndItsFailures) {
       {folder_.Path("deep-fields.wfpx"),
        "raised: Error: the fields of this project file are invalid: its fields.xml cannot be "
        "read: Elements nested deeper than 256 levels at line 1, column 769"},
+      {folder_.Path("deep-settings.wfpx"),
+       "raised: Error: the settings of this project file are invalid: its settings.xml cannot be "
+       "read: Elements nested deeper than 256 levels at line 1, column 769"},
+      {folder_.Path("settings-of-1-MiB.wfpx"), ""},
+      {folder_.Path("settings-beyond-1-MiB.wfpx"),
+       "raised: Error: the settings of this project file are invalid: its settings.xml is larger "
+       "than 1 MiB"},
       {folder_.Path("bomb.wfpx"),
        "fatal: Error while unpacking project file (Error: \"The entry \"settings.xml\" unpacks "
        "to more than 64 MiB, more than a project archive may hold\")"},

@@ -232,6 +232,50 @@ TEST(TreeDocument, DeepNestingNeedsNoDeepStack) {
   EXPECT_EQ(Parsed(unclosed).SaveDocument(), unclosed);
 }
 
+std::string Nested(int depth, std::string_view innermost) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "<e a=\"v\">";
+  text += innermost;
+  for (int i = 0; i < depth; ++i) text += "</e>";
+  return text;
+}
+
+// A reader that asks for a limit, as the project builder does for settings.xml.
+TEST(TreeDocument, NestingUpToTheDepthAskedFor) {
+  const std::string text = Nested(255, "<target id=\"t\"/>");
+  TreeDocument document;
+  document.Parse(text, 256);
+  const Element* found = FindByAttribute(*document.RootElement(), "target", "id", "t", true);
+  ASSERT_NE(found, nullptr);
+  int depth = 0;
+  for (const Element* e = found->Parent(); e != nullptr; e = e->Parent()) ++depth;
+  EXPECT_EQ(depth, 255);
+  EXPECT_EQ(document.SaveDocument(), text);
+}
+
+// Each "<e a="v">" takes 9 columns; the column is that of the first element too deep.
+TEST(TreeDocument, NestingBeyondTheDepthAskedForFailsAndKeepsTheContent) {
+  const std::string cases[] = {
+      Nested(256, "<target/>"),
+      Nested(257, ""),
+      Nested(100'000, ""),
+      Nested(100'000, "").substr(0, 900'000),  // never closed
+      "<?xml version=\"1.0\"?>\n" + Nested(257, ""),
+  };
+  for (const std::string& text : cases) {
+    TreeDocument document = Parsed("<kept/>");
+    try {
+      document.Parse(text, 256);
+      ADD_FAILURE() << "no error for " << text.substr(0, 40);
+    } catch (const TreeDocumentError& error) {
+      const std::string line = text.starts_with("<?xml") ? "2" : "1";
+      EXPECT_EQ(error.what(),
+                "Elements nested deeper than 256 levels at line " + line + ", column 2305");
+    }
+    EXPECT_EQ(document.SaveDocument(), "<kept/>");
+  }
+}
+
 TEST(TreeDocument, DocumentTypeEntitiesAreNeverExpanded) {
   std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n <!ENTITY lol \"lol\">\n";
   text += " <!ENTITY lol1 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">\n";

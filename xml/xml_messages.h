@@ -1,5 +1,5 @@
-// Every message with which reading a field document fails, in one place. The reader adds the
-// line and column at which it stopped.
+// Every message with which reading an XML document fails, in one place. The readers add the
+// line and column at which they stopped.
 #pragma once
 
 #include <string>
@@ -14,6 +14,22 @@ inline std::string Quoting(std::string_view before, std::string_view name, std::
   std::string message(before);
   message.append("\"").append(name).append("\"").append(after);
   return message;
+}
+
+// " at line L, column C" for the position `pos` of `text`, counted in characters, not in the
+// bytes of their UTF-8 form.
+inline std::string Where(std::string_view text, std::size_t pos) {
+  std::size_t line = 1;
+  std::size_t column = 1;
+  for (std::size_t i = 0; i < pos && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      ++column;
+    }
+  }
+  return " at line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 inline std::string CannotReadFile(std::string_view path) {
@@ -38,8 +54,8 @@ inline std::string UnknownReference(std::string_view reference) {
   return Quoting("Unknown reference ", reference, "");
 }
 
-inline std::string TooDeep() {
-  return "Elements nested deeper than " + std::to_string(limits::kMaxDepth) + " levels";
+inline std::string TooDeep(std::size_t levels) {
+  return "Elements nested deeper than " + std::to_string(levels) + " levels";
 }
 inline std::string TooManyElements() {
   return "More than " + std::to_string(limits::kMaxFieldItems) + " elements";
