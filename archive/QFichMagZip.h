@@ -118,10 +118,12 @@ class TZipFile {
   std::int32_t Count() const;
 
   // The entry's uncompressed bytes, checked against its CRC-32. Throws std::out_of_range for a
-  // bad index, EZipFileTooLarge for a deflated entry that declares more than kMaxEntrySize
-  // bytes, EZipFileCRCError on a mismatch, std::runtime_error with zlib's text for corrupt
-  // deflate data.
+  // bad index, EZipFileTooLarge when its bound is beyond kMaxEntrySize, EZipFileCRCError on a
+  // mismatch, std::runtime_error with zlib's text for corrupt deflate data.
   std::string GetUncompressed(std::int32_t i) const;
+  // The most that GetUncompressed(i) can return, known without inflating: a deflated entry's
+  // declared size, a stored entry's data. Throws std::out_of_range for a bad index.
+  std::uint64_t UncompressedBound(std::int32_t i) const;
   // Deflates `value` into entry i and stamps it with the current time. Throws std::out_of_range
   // for a bad index, std::length_error beyond 32-bit sizes.
   void SetUncompressed(std::int32_t i, std::string_view value);

@@ -87,15 +87,19 @@ void TQFichMag::Clear() {
 }
 
 // Each entry is bounded by the codec; their sum is bounded here, since a small archive can hold
-// many entries that each unpack to the codec's limit.
+// many entries that each unpack to the codec's limit. An entry is refused before it is inflated
+// when what it may unpack to would take the store beyond its limit.
 void TQFichMag::LoadFromZip(const TZipFile& archive) {
   std::uint64_t unpacked = 0;
   for (std::int32_t i = 0; i < archive.Count(); ++i) {
-    std::string bytes = archive.GetUncompressed(i);
-    unpacked += bytes.size();
-    if (unpacked > archive_limits::kMaxStoreSize) {
+    const std::uint64_t bound = archive.UncompressedBound(i);
+    // An entry beyond the codec's own limit is left to GetUncompressed, which names it.
+    if (bound <= archive_limits::kMaxEntrySize &&
+        unpacked + bound > archive_limits::kMaxStoreSize) {
       throw EZipFileTooLarge(archive_messages::StoreBeyondLimit());
     }
+    std::string bytes = archive.GetUncompressed(i);
+    unpacked += bytes.size();
     Store(platform::AnsiToUtf8(archive.GetName(i)), std::move(bytes));
   }
 }

@@ -106,13 +106,16 @@ void TZipFile::SetUncompressed(std::int32_t i, std::string_view value) {
   CopyIntoFileHeader(local, file_headers_[index]);
 }
 
-// A stored entry is no larger than the archive it came in. Inflating stops at the declared size,
-// so once that is within the limit no stream can unpack beyond it, whatever it holds: a size that
-// lies low only cuts the data short.
-std::string TZipFile::GetUncompressed(std::int32_t i) const {
-  static_assert(archive_limits::kMaxArchiveSize <= archive_limits::kMaxEntrySize);
+// Inflating stops at the declared size, so once that is within the limit no stream can unpack
+// beyond it, whatever it holds: a size that lies low only cuts the data short.
+std::uint64_t TZipFile::UncompressedBound(std::int32_t i) const {
   const TLocalFile& local = local_files_[CheckedIndex(i)];
-  if (local.method != kStored && local.uncompressed_size > archive_limits::kMaxEntrySize) {
+  return local.method == kStored ? local.data.size() : local.uncompressed_size;
+}
+
+std::string TZipFile::GetUncompressed(std::int32_t i) const {
+  const TLocalFile& local = local_files_[CheckedIndex(i)];
+  if (UncompressedBound(i) > archive_limits::kMaxEntrySize) {
     throw EZipFileTooLarge(archive_messages::EntryBeyondLimit(platform::AnsiToUtf8(local.name)));
   }
   std::string result =

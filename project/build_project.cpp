@@ -47,11 +47,11 @@ std::string PreferencesPath(const std::string& app_data_folder) {
          separator + "wfprefer.xml";
 }
 
-// One entry's bytes through the store's stream interface.
+// One entry's bytes through the store's stream interface, moved out of the stream.
 std::string EntryBytes(const TQFichMag& store, std::string_view name) {
   std::stringstream stream;
   store.GetEntry(name, stream);
-  return stream.str();
+  return std::move(stream).str();
 }
 
 void PutEntry(TQFichMag& store, std::string_view name, const std::string& bytes) {

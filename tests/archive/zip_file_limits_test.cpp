@@ -64,6 +64,16 @@ TEST(TZipFileLimits, AnEntryUnpacksUpToTheLimitWhateverItDeclares) {
   }
 }
 
+TEST(TZipFileLimits, TheBoundOfAnEntryIsWhatItDeclaresOrHolds) {
+  ZipBuilder builder;
+  builder.Add("deflated", "abc", test::zip::kDeflated).local.uncompressed_size = 0xFFFFFFFF;
+  builder.Add("stored", "abcd").local.uncompressed_size = 1;
+  const std::unique_ptr<TZipFile> zip = Loaded(builder.Bytes());
+  EXPECT_EQ(zip->UncompressedBound(0), 0xFFFFFFFFu);
+  EXPECT_EQ(zip->UncompressedBound(1), 4u);
+  EXPECT_THROW(zip->UncompressedBound(2), std::out_of_range);
+}
+
 TEST(TZipFileLimits, AnEntryBeyondTheLimitIsItsOwnKindOfError) {
   ZipBuilder builder;
   builder.AddDeflatedZeros("settings.xml", 1000).local.uncompressed_size = kEntryLimit + 1;
