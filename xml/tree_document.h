@@ -1,5 +1,6 @@
-// The tree document: an XML document kept as it was read, so that saving it gives back the
-// bytes it was read from (line ends aside), and new elements written without indentation.
+// The tree document: an XML document kept as it was read, so that saving it gives back the text
+// between its tags as it was read (line ends aside), the tags written anew from the elements'
+// names and attributes, and new elements written without indentation.
 // Lookups compare names as written, prefix included; no namespace is resolved and no DTD entity
 // is ever expanded. All text in and out is UTF-8.
 #pragma once
@@ -79,9 +80,10 @@ class TreeDocument {
 
   // The document's bytes, in the encoding it was read in; line breaks as CR LF. The declaration
   // is written from its attributes (a blank before each, quotes as read) and followed by CR LF;
-  // everything else read is written as it was read, an element read as "<a/>" that has gained
-  // content as "<a>...</a>", and an element the text ended inside of without an end tag. UTF-8 is
-  // written without a byte-order mark unless the text's first bytes would read as one.
+  // every element as "<name", its attributes likewise, then "/>" when it has no content, else
+  // ">", its content and "</name>" (none when the text ended inside it); everything else as it
+  // was read. UTF-8 is written without a byte-order mark unless the text's first bytes would read
+  // as one.
   std::string SaveDocument() const;
 
   // The document's content, private to xml/.

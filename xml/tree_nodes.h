@@ -39,11 +39,12 @@ struct Element::Impl : Element {
   bool IsCreated() const { return start_tag.empty(); }
 
   std::string name;
-  // As read: "<name ...>" or "<name .../>", and "</name>" when the element had an end tag.
-  // Both empty for an element created by AppendChild.
+  // As read, "<name ...>" or "<name .../>", for its attributes; empty for an element created by
+  // AppendChild.
   std::string_view start_tag;
-  std::string_view end_tag;
-  bool self_closing = false;
+  // The text ended inside the element. It is written without an end tag, since its content may
+  // end in markup that the text cut off, which would take the end tag in.
+  bool open_at_end = false;
   std::vector<Node> children;
   Impl* parent;  // the document's node for a top-level element; nullptr for that node
   TreeDocument::Impl* document;

@@ -1,6 +1,6 @@
 // Reading a tree document. What is not well-formed is kept as written, so that saving gives back
-// the bytes read; only nesting beyond the depth asked for fails. The parser works on the decoded
-// text with an explicit stack of open elements, never by recursion.
+// the text between the tags as it was read; only nesting beyond the depth asked for fails. The
+// parser works on the decoded text with an explicit stack of open elements, never by recursion.
 #include <cstring>
 #include <optional>
 #include <unordered_map>
@@ -113,8 +113,10 @@ class TreeParser {
         pos = end;
       }
     }
-    // Elements still open at the end of the text are closed there, without an end tag.
-    while (open_.size() > 1) CloseInnermost({});
+    while (open_.size() > 1) {
+      open_.back().element->open_at_end = true;
+      CloseInnermost();
+    }
     document_.document_node->children.assign(scratch_.begin(), scratch_.end());
   }
 
@@ -190,7 +192,6 @@ class TreeParser {
     Element::Impl* element =
         document_.elements.New(&document_, open_.back().element, std::string(name));
     element->start_tag = text_.substr(pos, extent.end - pos);
-    element->self_closing = extent.self_closing;
     scratch_.push_back({NodeKind::kElement, {}, element});
     if (!extent.self_closing) {
       open_.push_back({element, scratch_.size()});
@@ -208,18 +209,16 @@ class TreeParser {
     std::size_t name_end = pos + 2;
     while (name_end < close && !IsXmlSpace(text_[name_end])) ++name_end;
     const std::string_view name = text_.substr(pos + 2, name_end - pos - 2);
-    const std::string_view tag = text_.substr(pos, close + 1 - pos);
     if (!open_names_.contains(name)) return AddMarkup(NodeKind::kMarkup, pos, close + 1);
-    while (open_.back().element->name != name) CloseInnermost({});
-    CloseInnermost(tag);
+    while (open_.back().element->name != name) CloseInnermost();
+    CloseInnermost();
     return close + 1;
   }
 
-  void CloseInnermost(std::string_view end_tag) {
+  void CloseInnermost() {
     const OpenElement innermost = open_.back();
     open_.pop_back();
     Element::Impl& element = *innermost.element;
-    element.end_tag = end_tag;
     element.children.assign(scratch_.begin() + static_cast<std::ptrdiff_t>(innermost.first_child),
                             scratch_.end());
     scratch_.resize(innermost.first_child);

@@ -1,6 +1,7 @@
-// Saving a tree document: everything read is written back as it was read, line breaks as CR LF;
-// elements created by editing are written without any indentation. The walk over the elements
-// keeps its own stack, so any depth of nesting saves in constant stack space.
+// Saving a tree document: tags are written anew from each element's name and attributes, and
+// everything between them as it was read, line breaks as CR LF; elements created by editing are
+// written without any indentation. The walk over the elements keeps its own stack, so any depth
+// of nesting saves in constant stack space.
 #include "xml/tree_nodes.h"
 
 namespace lintwick::xml {
@@ -30,34 +31,42 @@ void WriteDeclaration(std::string& out, const std::vector<DeclarationAttribute>&
   out.append("?>\r\n");
 }
 
-// An element read as "<a/>" that has gained content is opened as "<a>" and closed as "</a>".
-void WriteStartTag(std::string& out, const Element::Impl& element) {
-  if (element.IsCreated()) {
-    out.append("<").append(element.name).append(">");
-  } else if (element.self_closing) {
-    AppendWithCrLf(out, element.start_tag.substr(0, element.start_tag.size() - 2));
-    out += '>';
-  } else {
-    AppendWithCrLf(out, element.start_tag);
+// An unquoted value is written in double quotes; when it holds the quote it is written in, it
+// takes the other, or failing that the quote becomes a reference, which lookups decode.
+void WriteAttributeValue(std::string& out, const AttributeView& attribute) {
+  const std::string_view value = attribute.raw_value;
+  char quote = attribute.quote;
+  const char other = quote == '"' ? '\'' : '"';
+  if (value.find(quote) != std::string_view::npos && value.find(other) == std::string_view::npos) {
+    quote = other;
   }
+  out += quote;
+  std::size_t from = 0;
+  for (std::size_t at = value.find(quote); at != std::string_view::npos;
+       at = value.find(quote, from)) {
+    AppendWithCrLf(out, value.substr(from, at - from));
+    out.append(quote == '"' ? "&quot;" : "&apos;");
+    from = at + 1;
+  }
+  AppendWithCrLf(out, value.substr(from));
+  out += quote;
 }
 
-// An element read without an end tag, because the text ended inside it, is written without one.
+// "<", the name, each attribute after a blank as name="value", then `close`.
+void WriteTag(std::string& out, const Element::Impl& element, std::string_view close) {
+  out += '<';
+  out.append(element.name);
+  ForEachAttribute(element, [&](const AttributeView& attribute) {
+    out += ' ';
+    AppendWithCrLf(out, attribute.name);
+    out += '=';
+    WriteAttributeValue(out, attribute);
+  });
+  out.append(close);
+}
+
 void WriteEndTag(std::string& out, const Element::Impl& element) {
-  if (element.IsCreated() || element.self_closing) {
-    out.append("</").append(element.name).append(">");
-  } else {
-    AppendWithCrLf(out, element.end_tag);
-  }
-}
-
-void WriteEmptyElement(std::string& out, const Element::Impl& element) {
-  if (element.IsCreated()) {
-    out.append("<").append(element.name).append("/>");
-    return;
-  }
-  AppendWithCrLf(out, element.start_tag);
-  if (!element.self_closing) AppendWithCrLf(out, element.end_tag);
+  if (!element.open_at_end) out.append("</").append(element.name).append(">");
 }
 
 void WriteNodes(std::string& out, const Element::Impl& document_node) {
@@ -77,9 +86,9 @@ void WriteNodes(std::string& out, const Element::Impl& document_node) {
     if (node.kind != NodeKind::kElement) {
       AppendWithCrLf(out, node.raw);
     } else if (node.element->children.empty()) {
-      WriteEmptyElement(out, *node.element);
+      WriteTag(out, *node.element, "/>");
     } else {
-      WriteStartTag(out, *node.element);
+      WriteTag(out, *node.element, ">");
       stack.push_back({node.element, 0});
     }
   }

@@ -44,18 +44,19 @@ TEST(TreeDocument, StartsWithAnEmptyRootNamedRoot) {
   EXPECT_EQ(document.SaveDocument(), "<root/>");
 }
 
-// Documents whose save must give back exactly what was read, once line ends are CR LF.
+// Documents whose tags are written as the writer writes them: saving gives back exactly what was
+// read, once line ends are CR LF.
 TEST(TreeDocument, SavesWhatItReadWithCrLfLineEnds) {
   const std::string cases[] = {
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<package>\n  <metadata>\n"
       "    <dc:title>T</dc:title>\n  </metadata>\n</package>\n",
-      "<?xml version='1.0' encoding='utf-8'?>\r\n<a x='1' y=\"2\"  z = '3' >t</a  >",
+      "<?xml version='1.0' encoding='utf-8'?>\r\n<a x='1' y=\"2\" z='3'>t</a>",
       "<a><!-- a comment --><?pi data?><![CDATA[<not> & markup]]></a>",
       "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" \"x.dtd\">\n<html/>",
       "<a>&amp; &lt; &#233; &#xE9; &nbsp; & lone</a>",
-      "<a\n  b=\"1\"\n  c=\"2\"/>",
+      "<a b=\"1\n2\" c='&apos;'/>",
       "\n\n<a/>\n<!-- after -->\n",
-      "<a>\t<b/> <c></c>\n</a>",
+      "<a>\t<b/> <c/>\n</a>",
       "<a>x > y</a>",
       "<a>2 < 3 <= 4</a>",
       "<x:a xmlns:x=\"urn:x\"><x:b x:c=\"d\"/></x:a>",
@@ -68,6 +69,35 @@ TEST(TreeDocument, SavesWhatItReadWithCrLfLineEnds) {
     // The line break after the declaration is the writer's own CR LF.
     EXPECT_EQ(Parsed(input).SaveDocument(), Crlf(normalized)) << input;
   }
+}
+
+// Tags are written from the element's name and attributes: a blank before each attribute, "=",
+// its value in the quotes it was read with, and "/>" for an element without content.
+TEST(TreeDocument, TagsAreWrittenAnew) {
+  struct Case {
+    std::string input;
+    std::string saved;
+  };
+  const Case cases[] = {
+      {"<a  x = 'y' ><c></c></a  >", "<a x='y'><c/></a>"},
+      {"<?xml version='1.0'?>\r\n<a x='1' y=\"2\"  z = '3' >t</a  >",
+       "<?xml version='1.0'?>\r\n<a x='1' y=\"2\" z='3'>t</a>"},
+      {"<a\n  b=\"1\"\n  c=\"2\"/>", "<a b=\"1\" c=\"2\"/>"},
+      {"<a\tb=\"1\"\n/>", "<a b=\"1\"/>"},
+      {"<a>\t<b /> <c></c>\n</a>", "<a>\t<b/> <c/>\r\n</a>"},
+      {"<a><!-- c --></a>", "<a><!-- c --></a>"},
+      {"<a b c=\"1\">t</a>", "<a b=\"\" c=\"1\">t</a>"},
+      {"<a b=c>t</a>", "<a b=\"c\">t</a>"},
+      {"<a b=x\"y>t</a>", "<a b='x\"y'>t</a>"},
+      {"<a b=x\"y'z>t</a>", "<a b=\"x&quot;y'z\">t</a>"},
+  };
+  for (const Case& c : cases) {
+    const TreeDocument document = Parsed(c.input);
+    EXPECT_EQ(document.SaveDocument(), c.saved) << c.input;
+    EXPECT_EQ(Parsed(c.saved).SaveDocument(), c.saved) << c.input;
+  }
+  EXPECT_EQ(AttributeValue(*Parsed("<a b=x\"y'z>t</a>").RootElement(), "b"), "x\"y'z");
+  EXPECT_EQ(AttributeValue(*Parsed("<a b=\"x&quot;y'z\"/>").RootElement(), "b"), "x\"y'z");
 }
 
 TEST(TreeDocument, LoneCrIsALineBreak) {
@@ -142,32 +172,34 @@ TEST(TreeDocument, Utf16WithoutMarkNeedsItsDeclaration) {
   EXPECT_EQ(Parsed("<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>").RootElement()->Name(), "a");
 }
 
-// Malformed documents keep the elements that could be built, and saving them gives back what
-// was read.
+// Malformed documents keep the elements that could be built; saving them gives back what was
+// read between the tags, and an end tag to every element but those the text ended inside.
 TEST(TreeDocument, MalformedInputKeepsWhatCouldBeBuilt) {
   struct Case {
     std::string input;
     std::string root;      // "" when there is no root element
     std::string children;  // names of the root's child elements, in order
+    std::string saved;
   };
   const Case cases[] = {
-      {"", "", ""},
-      {"just text", "", ""},
-      {"<!-- only a comment -->", "", ""},
-      {"<", "", ""},
-      {"<a", "", ""},
-      {"<a><b><c>", "a", "b"},
-      {"<a><b></a><c/>", "a", "b"},  // </a> closes b as well; c follows a
-      {"<a><b></x><c/></b></a>", "a", "b"},
-      {"<a></b><c/></a>", "a", "c"},
-      {"<a><b x=\"1></b></a>", "a", ""},
-      {"<a><!-- open comment <b/></a>", "a", ""},
-      {"<a><![CDATA[ open <b/></a>", "a", ""},
-      {"</a><b/>", "b", ""},
-      {"<a/><b/>", "a", ""},
-      {"<a><b/></a></a></a>", "a", "b"},
-      {"<1a/><_b/>", "_b", ""},
-      {"<a><b =\"1\" c d=e/ f/></a>", "a", "b"},
+      {"", "", "", ""},
+      {"just text", "", "", "just text"},
+      {"<!-- only a comment -->", "", "", "<!-- only a comment -->"},
+      {"<", "", "", "<"},
+      {"<a", "", "", "<a"},
+      {"<a><b><c>", "a", "b", "<a><b><c/>"},
+      {"<a><b>t<c>", "a", "b", "<a><b>t<c/>"},
+      {"<a><b></a><c/>", "a", "b", "<a><b/></a><c/>"},  // </a> closes b as well; c follows a
+      {"<a><b></x><c/></b></a>", "a", "b", "<a><b></x><c/></b></a>"},
+      {"<a></b><c/></a>", "a", "c", "<a></b><c/></a>"},
+      {"<a><b x=\"1></b></a>", "a", "", "<a><b x=\"1></b></a>"},
+      {"<a><!-- open comment <b/></a>", "a", "", "<a><!-- open comment <b/></a>"},
+      {"<a><![CDATA[ open <b/></a>", "a", "", "<a><![CDATA[ open <b/></a>"},
+      {"</a><b/>", "b", "", "</a><b/>"},
+      {"<a/><b/>", "a", "", "<a/><b/>"},
+      {"<a><b/></a></a></a>", "a", "b", "<a><b/></a></a></a>"},
+      {"<1a/><_b/>", "_b", "", "<1a/><_b/>"},
+      {"<a><b =\"1\" c d=e/ f/></a>", "a", "b", "<a><b c=\"\" d=\"e/\" f=\"\"/></a>"},
   };
   for (const Case& c : cases) {
     const TreeDocument document = Parsed(c.input);
@@ -178,7 +210,8 @@ TEST(TreeDocument, MalformedInputKeepsWhatCouldBeBuilt) {
       for (const Element* child : ChildElements(*root)) children += child->Name();
     }
     EXPECT_EQ(children, c.children) << c.input;
-    EXPECT_EQ(document.SaveDocument(), c.input) << c.input;
+    EXPECT_EQ(document.SaveDocument(), c.saved) << c.input;
+    EXPECT_EQ(Parsed(c.saved).SaveDocument(), c.saved) << c.input;
   }
 }
 
@@ -192,19 +225,35 @@ TEST(TreeDocument, AttributesOfALenientTag) {
 }
 
 // Every prefix of a document parses without fault, keeps the elements that began before the
-// cut, and saves back to the very bytes it was made of.
-TEST(TreeDocument, EveryTruncationParsesAndSavesBack) {
+// cut, and saves to bytes that save again unchanged: what was read, without end tags for the
+// elements the cut left open.
+TEST(TreeDocument, EveryTruncationParses) {
+  const std::string declaration = "<?xml version=\"1.0\"?>";
   const std::string full =
-      "<?xml version=\"1.0\"?><package a=\"1\"><metadata><dc:title>A &amp; B</dc:title>"
+      declaration +
+      "<package a=\"1\"><metadata><dc:title>A &amp; B</dc:title>"
       "<!-- c --><![CDATA[d]]></metadata><manifest><item id=\"x\" href='y'/></manifest>"
       "</package>";
+  const auto cut_after = [&](std::string_view text) {
+    return full.substr(0, full.find(text) + text.size());
+  };
+  const std::pair<std::string, std::string> cases[] = {
+      {cut_after("<package a=\"1\">"), "<package a=\"1\"/>"},
+      {cut_after("A &am"), "<package a=\"1\"><metadata><dc:title>A &am"},
+      {cut_after("</dc:tit"), "<package a=\"1\"><metadata><dc:title>A &amp; B</dc:tit"},
+      {cut_after("</dc:title>"), "<package a=\"1\"><metadata><dc:title>A &amp; B</dc:title>"},
+      {cut_after("<item id=\"x\" hr"),
+       "<package a=\"1\"><metadata><dc:title>A &amp; B</dc:title><!-- c --><![CDATA[d]]>"
+       "</metadata><manifest><item id=\"x\" hr"},
+  };
+  for (const auto& [prefix, saved] : cases) {
+    EXPECT_EQ(Parsed(prefix).SaveDocument(), declaration + "\r\n" + saved) << prefix;
+  }
   for (std::size_t length = 0; length <= full.size(); ++length) {
     const std::string prefix = full.substr(0, length);
     const TreeDocument document = Parsed(prefix);
     const std::string saved = document.SaveDocument();
-    if (length >= 21) {  // past the declaration
-      EXPECT_EQ(saved, "<?xml version=\"1.0\"?>\r\n" + prefix.substr(21)) << length;
-    }
+    EXPECT_EQ(Parsed(saved).SaveDocument(), saved) << length;
     const bool package_started = prefix.find("<package a=\"1\">") != std::string::npos;
     EXPECT_EQ(document.RootElement() != nullptr, package_started) << length;
     if (prefix.find("<manifest>") != std::string::npos) {
