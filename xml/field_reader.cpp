@@ -231,6 +231,24 @@ class FieldReader {
     return item;
   }
 
+  // Whether the markup at pos_ starts an element.
+  bool AtStartTag() const {
+    return LookingAt("<") && pos_ + 1 < text_.size() && text_[pos_ + 1] != '/' &&
+           text_[pos_ + 1] != '!' && text_[pos_ + 1] != '?';
+  }
+
+  // The end of the text run [start, end) without its last line break and the blanks and tabs
+  // after it: the layout that puts a child item on a line of its own.
+  std::size_t WithoutLayout(std::size_t start, std::size_t end) const {
+    std::size_t at = end;
+    while (at > start && (text_[at - 1] == ' ' || text_[at - 1] == '\t')) --at;
+    const bool line_feed = at > start && text_[at - 1] == '\n';
+    if (line_feed) --at;
+    const bool carriage_return = at > start && text_[at - 1] == '\r';
+    if (carriage_return) --at;
+    return line_feed || carriage_return ? at : end;
+  }
+
   void ReadElements() {
     std::vector<OpenItem> open;
     OpenElement(open);
@@ -239,8 +257,9 @@ class FieldReader {
       const std::size_t run_start = pos_;
       const std::size_t less = text_.find('<', pos_);
       pos_ = less == std::string_view::npos ? text_.size() : less;
-      if (!IsAllSpace(text_.substr(run_start, pos_ - run_start))) {
-        AppendDecoded(current.text, run_start, pos_);
+      const std::size_t run_end = AtStartTag() ? WithoutLayout(run_start, pos_) : pos_;
+      if (!IsAllSpace(text_.substr(run_start, run_end - run_start))) {
+        AppendDecoded(current.text, run_start, run_end);
       }
       if (AtEnd()) Fail(messages::kUnexpectedEnd);
       if (LookingAt("</")) {

@@ -85,48 +85,42 @@ void AppendStartTag(std::string& out, const FieldItem& item) {
   }
 }
 
-// An item that has both text and child items is written whole on one line, its children
-// included, so that no line break or indentation joins its text when it is read again.
+// An item with child items is written as its start tag and its text on one line, each child on
+// a line of its own below, and its end tag on a line of its own; the reader takes the line break
+// and indentation before a child item for layout, not text.
 void WriteItems(std::string& out, const FieldItem& root) {
   struct Frame {
     const FieldItem* item;
     std::size_t next_child;
     int depth;
-    bool on_own_line;
-    bool children_on_own_lines;
   };
   std::vector<Frame> stack;
-  const auto open = [&](const FieldItem& item, int depth, bool on_own_line) {
-    if (on_own_line) AppendIndent(out, depth);
+  const auto open = [&](const FieldItem& item, int depth) {
+    AppendIndent(out, depth);
     AppendStartTag(out, item);
-    if (item.Items().empty()) {
-      if (item.Text().empty()) {
-        out.append("/>");
-      } else {
-        out += '>';
-        AppendEscaped(out, item.Text());
-        out.append("</").append(item.Name()).append(">");
-      }
-      if (on_own_line) out.append("\r\n");
+    if (item.Items().empty() && item.Text().empty()) {
+      out.append("/>\r\n");
       return;
     }
     out += '>';
     AppendEscaped(out, item.Text());
-    const bool children_on_own_lines = on_own_line && item.Text().empty();
-    if (children_on_own_lines) out.append("\r\n");
-    stack.push_back({&item, 0, depth, on_own_line, children_on_own_lines});
+    if (item.Items().empty()) {
+      out.append("</").append(item.Name()).append(">\r\n");
+      return;
+    }
+    out.append("\r\n");
+    stack.push_back({&item, 0, depth});
   };
-  open(root, 0, true);
+  open(root, 0);
   while (!stack.empty()) {
     Frame& frame = stack.back();
     if (frame.next_child < frame.item->Items().size()) {
       const FieldItem& child = *frame.item->Items()[frame.next_child++];
-      open(child, frame.depth + 1, frame.children_on_own_lines);
+      open(child, frame.depth + 1);
       continue;
     }
-    if (frame.children_on_own_lines) AppendIndent(out, frame.depth);
-    out.append("</").append(frame.item->Name()).append(">");
-    if (frame.on_own_line) out.append("\r\n");
+    AppendIndent(out, frame.depth);
+    out.append("</").append(frame.item->Name()).append(">\r\n");
     stack.pop_back();
   }
 }

@@ -168,13 +168,41 @@ TEST(FieldDocument, BuiltItemsAreWrittenOnePerLine) {
   }
 }
 
-// Text beside child items is rare in field documents; such an item is written on one line so
-// that reading it again gives the same document.
-TEST(FieldDocument, MixedContentStaysStable) {
-  const FieldDocument document = LoadFieldDocument("<r><a>text<b>in</b> more<c/></a></r>");
-  const std::string saved = SaveFieldDocument(document);
-  EXPECT_EQ(saved, kBom + kDeclaration + "<r>\r\n  <a>text more<b>in</b><c/></a>\r\n</r>\r\n");
-  EXPECT_EQ(SaveFieldDocument(LoadFieldDocument(saved)), saved);
+// An item with text and child items: its text on the line of its start tag, each child on a line
+// of its own. Reading takes the line break and indentation before a child for layout, so the
+// text reads back as it was, and saving again gives the same bytes.
+TEST(FieldDocument, TextBesideChildItemsLeavesEachChildOnItsOwnLine) {
+  struct Case {
+    std::string input;
+    std::string text;  // of the first item below the root
+    std::string saved;
+  };
+  const Case cases[] = {
+      {"<r><a>text<b>in</b> more<c/></a></r>", "text more",
+       "<r>\r\n  <a>text more\r\n    <b>in</b>\r\n    <c/>\r\n  </a>\r\n</r>\r\n"},
+      {"<r>\n  <a>text\n    <b/>\n  </a>\n</r>", "text",
+       "<r>\r\n  <a>text\r\n    <b/>\r\n  </a>\r\n</r>\r\n"},
+      {"<r><a>\ttext\t<b/></a></r>", "\ttext\t",
+       "<r>\r\n  <a>\ttext\t\r\n    <b/>\r\n  </a>\r\n</r>\r\n"},
+      {"<r><a>x&#13;&#10;<b/></a></r>", "x\r\n",
+       "<r>\r\n  <a>x\r\n\r\n    <b/>\r\n  </a>\r\n</r>\r\n"},
+      {"<r><a>x&#13;<b/></a></r>", "x\r", "<r>\r\n  <a>x\r\r\n    <b/>\r\n  </a>\r\n</r>\r\n"},
+      {"<r><a>x&#10;  <b/></a></r>", "x\n  ",
+       "<r>\r\n  <a>x\n  \r\n    <b/>\r\n  </a>\r\n</r>\r\n"},
+      {"<r><a><b/>tail\n  </a></r>", "tail\n  ",
+       "<r>\r\n  <a>tail\n  \r\n    <b/>\r\n  </a>\r\n</r>\r\n"},
+  };
+  for (const Case& c : cases) {
+    const FieldDocument document = LoadFieldDocument(c.input);
+    EXPECT_EQ(document.Root()->Items().at(0)->Text(), c.text) << c.input;
+    const std::string saved = SaveFieldDocument(document);
+    EXPECT_EQ(saved, kBom + kDeclaration + c.saved) << c.input;
+    const FieldDocument reloaded = LoadFieldDocument(saved);
+    EXPECT_EQ(reloaded.Root()->Items().at(0)->Text(), c.text) << c.input;
+    EXPECT_EQ(SaveFieldDocument(reloaded), saved) << c.input;
+  }
+  const FieldDocument root_text = LoadFieldDocument("<r>t<a/></r>");
+  EXPECT_EQ(SaveFieldDocument(root_text), kBom + kDeclaration + "<r>t\r\n  <a/>\r\n</r>\r\n");
 }
 
 TEST(FieldDocument, Utf16OutputIsWellFormed) {
