@@ -2,6 +2,7 @@
 // posix/ and win32/ implement it; nothing outside platform/ includes system headers.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -105,6 +106,12 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 // character the code page lacks becomes its default character "?".
 std::string Utf8ToAnsi(std::string_view text);
 std::string AnsiToUtf8(std::string_view bytes);
+
+// --- The 8-bit code pages that XML declarations name, by their Windows identifiers: 1250 to
+// 1258 for windows-1250 to windows-1258, 28590 + n for ISO-8859-n. The character that each of
+// the 256 bytes stands for; a byte the system leaves undefined stands for the character of its
+// own value. nullopt when the system does not know the code page.
+std::optional<std::array<char16_t, 256>> CodePageCharacters(unsigned code_page);
 
 // --- Letter case by the rules of the user's locale (LCMapStringW; ICU elsewhere). Each character
 // maps to one character of the same UTF-16 length, so positions carry over between a text and

@@ -308,10 +308,11 @@ std::optional<std::string_view> DeclaredEncoding(const FieldDocument::Impl& docu
 }  // namespace
 
 // The encoding comes from a byte-order mark, else from the declaration, else UTF-8. The
-// declaration is first read in the encoding its first bytes show; a single-byte encoding it names
-// then decodes the document again, since those agree with UTF-8 on the declaration itself. A
-// declaration that contradicts the bytes is a fault: the document is saved in the encoding the
-// declaration names, so reading must have used it too.
+// declaration is first read in the encoding its first bytes show; when they show nothing, an
+// 8-bit code page it names decodes the document again, since those agree with UTF-8 on the
+// declaration itself. What the bytes show (a mark, or a declaration in 16-bit units) wins over
+// what the declaration names; the document is saved in the encoding the declaration names, with
+// that encoding's mark or none, so that what is saved reads back the same.
 FieldDocument LoadFieldDocument(std::string_view bytes) {
   if (bytes.size() > limits::kMaxFieldDocumentSize) {
     throw FieldDocumentError(messages::DocumentTooLarge());
@@ -329,8 +330,8 @@ FieldDocument LoadFieldDocument(std::string_view bytes) {
     const auto known = EncodingFromName(*named);
     if (!known) throw FieldDocumentError(messages::UnsupportedEncoding(*named));
     const bool shown_by_bytes = mark || sniffed;
-    if (IsUtf16(*known) != IsUtf16(encoding) ||
-        (shown_by_bytes && !IsUtf16(encoding) && *known != ByteEncoding::kUtf8)) {
+    // A declaration read in 8-bit units cannot be in UTF-16.
+    if (!shown_by_bytes && IsUtf16(*known)) {
       throw FieldDocumentError(messages::EncodingMismatch(*named));
     }
     if (!shown_by_bytes && *known != encoding) {

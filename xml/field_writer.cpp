@@ -54,21 +54,6 @@ std::optional<std::string_view> DeclarationValue(const FieldDocument::Impl& docu
   return std::nullopt;
 }
 
-std::string_view NameOf(ByteEncoding encoding) {
-  switch (encoding) {
-    case ByteEncoding::kUtf8:
-      break;
-    case ByteEncoding::kUtf16Le:
-    case ByteEncoding::kUtf16Be:
-      return "utf-16";
-    case ByteEncoding::kLatin1:
-      return "iso-8859-1";
-    case ByteEncoding::kWindows1252:
-      return "windows-1252";
-  }
-  return "utf-8";
-}
-
 void AppendIndent(std::string& out, int depth) {
   out.append(static_cast<std::size_t>(depth) * 2, ' ');
 }
@@ -129,8 +114,9 @@ void WriteItems(std::string& out, const FieldItem& root) {
 
 std::string SaveFieldDocument(const FieldDocument& document) {
   const FieldDocument::Impl& impl = *document.impl_;
+  // A document is read in an 8-bit code page only when its declaration names it.
   const std::string_view encoding_name =
-      DeclarationValue(impl, "encoding").value_or(NameOf(impl.read_encoding));
+      DeclarationValue(impl, "encoding").value_or(IsUtf16(impl.read_encoding) ? "utf-16" : "utf-8");
   const ByteEncoding encoding = EncodingFromName(encoding_name).value_or(impl.read_encoding);
   std::string text = "<?xml version=\"";
   text.append(DeclarationValue(impl, "version").value_or("1.0"));

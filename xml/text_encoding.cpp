@@ -1,19 +1,82 @@
 #include "xml/text_encoding.h"
 
 #include <array>
+#include <charconv>
+#include <map>
 
+#include "platform/platform.h"
 #include "platform/unicode.h"
 
 namespace lintwick::xml {
 
 namespace {
 
-// Windows-1252 differs from ISO-8859-1 only in 0x80..0x9F; its five unused codes map to
-// themselves, as Windows does.
-constexpr std::array<char16_t, 32> kWindows1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr unsigned kFirstWindows = 1250;
+constexpr unsigned kLastWindows = 1258;
+constexpr unsigned kIso8859Base = 28590;
+constexpr unsigned kIso8859Parts[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 15};
+
+unsigned CodePageOf(ByteEncoding encoding) {
+  return static_cast<unsigned>(encoding);
+}
+
+bool IsIso8859(unsigned code_page) {
+  for (const unsigned part : kIso8859Parts) {
+    if (code_page == kIso8859Base + part) return true;
+  }
+  return false;
+}
+
+// The characters of an 8-bit code page and the bytes they are written as, read from the system
+// once per code page.
+struct CodePage {
+  std::array<char16_t, 256> characters;
+  std::map<char16_t, char> bytes;
+};
+
+const CodePage* FindCodePage(unsigned code_page) {
+  static std::map<unsigned, std::optional<CodePage>> known;
+  auto found = known.find(code_page);
+  if (found == known.end()) {
+    std::optional<CodePage> read;
+    if (const auto characters = platform::CodePageCharacters(code_page)) {
+      read.emplace();
+      read->characters = *characters;
+      // The lowest byte wins where two bytes stand for one character.
+      for (std::size_t byte = read->characters.size(); byte-- > 0;) {
+        read->bytes[read->characters[byte]] = static_cast<char>(byte);
+      }
+    }
+    found = known.emplace(code_page, std::move(read)).first;
+  }
+  return found->second ? &*found->second : nullptr;
+}
+
+// The number that follows `prefix` at the start of `name`, the whole rest of it.
+std::optional<unsigned> NumberAfter(std::string_view name, std::string_view prefix) {
+  if (name.size() <= prefix.size() ||
+      !AsciiEqualIgnoreCase(name.substr(0, prefix.size()), prefix)) {
+    return std::nullopt;
+  }
+  unsigned number = 0;
+  const char* end = name.data() + name.size();
+  const auto [stop, error] = std::from_chars(name.data() + prefix.size(), end, number);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return number;
+}
+
+// "windows-1250" and "cp1250"; "iso-8859-2", "iso8859-2" and "iso_8859-2".
+std::optional<unsigned> CodePageNamed(std::string_view name) {
+  for (const std::string_view prefix : {"windows-", "cp"}) {
+    const auto number = NumberAfter(name, prefix);
+    if (number && *number >= kFirstWindows && *number <= kLastWindows) return number;
+  }
+  for (const std::string_view prefix : {"iso-8859-", "iso8859-", "iso_8859-"}) {
+    const auto part = NumberAfter(name, prefix);
+    if (part && IsIso8859(kIso8859Base + *part)) return kIso8859Base + *part;
+  }
+  return std::nullopt;
+}
 
 std::string DecodeUtf16(std::string_view bytes, bool big_endian) {
   std::u16string units(bytes.size() / 2, u'\0');
@@ -38,25 +101,6 @@ std::string EncodeUtf16(std::string_view text, bool big_endian) {
   return bytes;
 }
 
-char16_t SingleByteToUnit(unsigned char byte, ByteEncoding encoding) {
-  if (encoding == ByteEncoding::kWindows1252 && byte >= 0x80 && byte <= 0x9F) {
-    return kWindows1252High[byte - 0x80];
-  }
-  return byte;
-}
-
-char UnitToSingleByte(char16_t unit, ByteEncoding encoding) {
-  if (unit < 0x80) return static_cast<char>(unit);
-  if (encoding == ByteEncoding::kWindows1252) {
-    for (std::size_t i = 0; i < kWindows1252High.size(); ++i) {
-      if (kWindows1252High[i] == unit) return static_cast<char>(0x80 + i);
-    }
-    if (unit >= 0xA0 && unit <= 0xFF) return static_cast<char>(unit);
-    return '?';
-  }
-  return unit <= 0xFF ? static_cast<char>(unit) : '?';
-}
-
 }  // namespace
 
 std::optional<ByteOrderMark> DetectByteOrderMark(std::string_view bytes) {
@@ -74,11 +118,9 @@ std::string_view ByteOrderMarkOf(ByteEncoding encoding) {
       return "\xFF\xFE";
     case ByteEncoding::kUtf16Be:
       return "\xFE\xFF";
-    case ByteEncoding::kLatin1:
-    case ByteEncoding::kWindows1252:
-      break;
+    default:
+      return "";
   }
-  return "";
 }
 
 std::optional<ByteEncoding> SniffUtf16Declaration(std::string_view bytes) {
@@ -88,35 +130,36 @@ std::optional<ByteEncoding> SniffUtf16Declaration(std::string_view bytes) {
   return std::nullopt;
 }
 
+// US-ASCII is read as ISO-8859-1, which agrees with it on every byte it defines.
 std::optional<ByteEncoding> EncodingFromName(std::string_view name) {
   struct Known {
     std::string_view name;
     ByteEncoding encoding;
   };
   static constexpr Known kKnown[] = {
-      {"utf-8", ByteEncoding::kUtf8},
-      {"utf8", ByteEncoding::kUtf8},
-      {"utf-16", ByteEncoding::kUtf16Le},
-      {"utf-16le", ByteEncoding::kUtf16Le},
-      {"unicode", ByteEncoding::kUtf16Le},
-      {"utf-16be", ByteEncoding::kUtf16Be},
-      {"iso-8859-1", ByteEncoding::kLatin1},
-      {"latin1", ByteEncoding::kLatin1},
-      {"us-ascii", ByteEncoding::kLatin1},
+      {"utf-8", ByteEncoding::kUtf8},      {"utf8", ByteEncoding::kUtf8},
+      {"utf-16", ByteEncoding::kUtf16Le},  {"utf-16le", ByteEncoding::kUtf16Le},
+      {"unicode", ByteEncoding::kUtf16Le}, {"utf-16be", ByteEncoding::kUtf16Be},
+      {"latin1", ByteEncoding::kLatin1},   {"us-ascii", ByteEncoding::kLatin1},
       {"ascii", ByteEncoding::kLatin1},
-      {"windows-1252", ByteEncoding::kWindows1252},
-      {"cp1252", ByteEncoding::kWindows1252},
   };
+  std::optional<unsigned> code_page;
   for (const Known& known : kKnown) {
-    if (AsciiEqualIgnoreCase(name, known.name)) return known.encoding;
+    if (AsciiEqualIgnoreCase(name, known.name)) {
+      if (known.encoding != ByteEncoding::kLatin1) return known.encoding;
+      code_page = CodePageOf(known.encoding);
+    }
   }
-  return std::nullopt;
+  if (!code_page) code_page = CodePageNamed(name);
+  if (!code_page || FindCodePage(*code_page) == nullptr) return std::nullopt;
+  return static_cast<ByteEncoding>(*code_page);
 }
 
 bool IsUtf16(ByteEncoding encoding) {
   return encoding == ByteEncoding::kUtf16Le || encoding == ByteEncoding::kUtf16Be;
 }
 
+// An 8-bit encoding is only ever made by EncodingFromName, which found its code page.
 std::string DecodeToUtf8(std::string_view bytes, ByteEncoding encoding) {
   switch (encoding) {
     case ByteEncoding::kUtf8:
@@ -124,14 +167,14 @@ std::string DecodeToUtf8(std::string_view bytes, ByteEncoding encoding) {
     case ByteEncoding::kUtf16Le:
     case ByteEncoding::kUtf16Be:
       return DecodeUtf16(bytes, encoding == ByteEncoding::kUtf16Be);
-    case ByteEncoding::kLatin1:
-    case ByteEncoding::kWindows1252:
+    default:
       break;
   }
+  const CodePage& code_page = *FindCodePage(CodePageOf(encoding));
   std::string text;
   text.reserve(bytes.size());
   for (const char byte : bytes) {
-    AppendUtf8(text, SingleByteToUnit(static_cast<unsigned char>(byte), encoding));
+    AppendUtf8(text, code_page.characters[static_cast<unsigned char>(byte)]);
   }
   return text;
 }
@@ -143,12 +186,15 @@ std::string EncodeFromUtf8(std::string_view text, ByteEncoding encoding) {
     case ByteEncoding::kUtf16Le:
     case ByteEncoding::kUtf16Be:
       return EncodeUtf16(text, encoding == ByteEncoding::kUtf16Be);
-    case ByteEncoding::kLatin1:
-    case ByteEncoding::kWindows1252:
+    default:
       break;
   }
+  const CodePage& code_page = *FindCodePage(CodePageOf(encoding));
   std::string bytes;
-  for (const char16_t unit : Utf8ToUtf16(text)) bytes += UnitToSingleByte(unit, encoding);
+  for (const char16_t unit : Utf8ToUtf16(text)) {
+    const auto found = code_page.bytes.find(unit);
+    bytes += found == code_page.bytes.end() ? '?' : found->second;
+  }
   return bytes;
 }
 

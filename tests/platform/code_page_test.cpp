@@ -76,5 +76,26 @@ TEST(Utf8ToAnsi, GivesOneQuestionMarkPerCharacterTheCodePageLacks) {
   for (const EncodeCase& c : cases) EXPECT_EQ(Utf8ToAnsi(c.utf8), c.ansi) << c.utf8;
 }
 
+// The code pages that XML declarations may name, by their Windows identifiers. Each agrees with
+// ASCII on the printable characters; the values of other bytes are checked where documents are
+// read, against python3's codecs.
+TEST(CodePageCharacters, KnowsEveryCodePageADeclarationMayName) {
+  for (const unsigned code_page :
+       {1250u,  1251u,  1252u,  1253u,  1254u,  1255u,  1256u,  1257u,  1258u,  28591u,
+        28592u, 28593u, 28594u, 28595u, 28596u, 28597u, 28598u, 28599u, 28603u, 28605u}) {
+    const auto characters = CodePageCharacters(code_page);
+    ASSERT_TRUE(characters.has_value()) << code_page;
+    for (unsigned byte = 0x20; byte < 0x7F; ++byte) {
+      EXPECT_EQ((*characters)[byte], byte) << code_page << " byte " << byte;
+    }
+  }
+  EXPECT_EQ(CodePageCharacters(1249), std::nullopt);
+}
+
+// Unassigned in Windows-1252; Windows gives the C1 control of the same value.
+TEST(CodePageCharacters, AByteTheCodePageLeavesUndefinedStandsForItsOwnValue) {
+  EXPECT_EQ((*CodePageCharacters(1252))[0x81], u'\u0081');
+}
+
 }  // namespace
 }  // namespace lintwick::platform

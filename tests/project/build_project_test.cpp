@@ -366,6 +366,13 @@ TEST_F(BuilderTest, ContactFieldsComeFromWeftpressPreferences) {
       {"no fenviro", "<prefs><other><mel_Text>x</mel_Text></other></prefs>", "<mel_Text/>",
        "<homeurl_Text/>"},
       {"malformed", "<prefs><fenviro><mel_Text>x</fenviro>", "<mel_Text/>", "<homeurl_Text/>"},
+      // "\xB3" is U+0142 and "\x9A" U+0161 in windows-1250.
+      {"windows-1250",
+       "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\r\n<prefs><fenviro>"
+       "<mel_Text>\xB3ukasz@example.pl</mel_Text><homeurl_Text>https://example.pl/\x9A"
+       "</homeurl_Text></fenviro></prefs>",
+       "<mel_Text>&#x0142;ukasz@example.pl</mel_Text>",
+       "<homeurl_Text>https://example.pl/&#x0161;</homeurl_Text>"},
   };
   for (const Case& c : cases) {
     fs::remove(preferences);

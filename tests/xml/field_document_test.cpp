@@ -40,6 +40,16 @@ std::string Utf16Le(std::u16string_view text) {
   return bytes;
 }
 
+// "" when the bytes load, else the reading error.
+std::string LoadOutcome(std::string_view bytes) {
+  try {
+    LoadFieldDocument(bytes);
+    return "";
+  } catch (const FieldDocumentError& error) {
+    return error.what();
+  }
+}
+
 TEST(FieldDocument, TemplateLayoutSurvivesLoadAndSave) {
   const FieldDocument document = LoadFieldDocument(kFields);
   EXPECT_EQ(SaveFieldDocument(document), kFields);
@@ -132,6 +142,79 @@ TEST(FieldDocument, Encodings) {
   EXPECT_EQ(SaveFieldDocument(windows),
             "<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"no\"?>\r\n"
             "<r>&#x20AC;&#xE9;</r>\r\n");
+}
+
+// The character of a byte in each 8-bit code page a declaration may name, as python3's codecs
+// give it; a byte the code page leaves undefined stands for the character of its own value.
+TEST(FieldDocument, EightBitCodePagesNamedByTheDeclaration) {
+  struct Case {
+    std::string name;
+    char byte;
+    std::string text;  // UTF-8
+  };
+  const Case cases[] = {
+      {"windows-1250", '\xB3', "\u0142"}, {"windows-1251", '\xC0', "\u0410"},
+      {"windows-1252", '\x80', "\u20AC"}, {"windows-1253", '\xC1', "\u0391"},
+      {"windows-1254", '\xF0', "\u011F"}, {"windows-1255", '\xE0', "\u05D0"},
+      {"windows-1256", '\xC7', "\u0627"}, {"windows-1257", '\xE0', "\u0105"},
+      {"windows-1258", '\xF5', "\u01A1"}, {"iso-8859-1", '\xE9', "\u00E9"},
+      {"iso-8859-2", '\xB3', "\u0142"},   {"iso-8859-3", '\xA1', "\u0126"},
+      {"iso-8859-4", '\xA1', "\u0104"},   {"iso-8859-5", '\xB0', "\u0410"},
+      {"iso-8859-6", '\xC7', "\u0627"},   {"iso-8859-7", '\xC1', "\u0391"},
+      {"iso-8859-8", '\xE0', "\u05D0"},   {"iso-8859-9", '\xF0', "\u011F"},
+      {"iso-8859-13", '\xE0', "\u0105"},  {"iso-8859-15", '\xA4', "\u20AC"},
+      {"CP1250", '\xB3', "\u0142"},       {"ISO8859-2", '\xB3', "\u0142"},
+      {"iso_8859-2", '\xB3', "\u0142"},   {"latin1", '\xE9', "\u00E9"},
+      {"us-ascii", '\xE9', "\u00E9"},     {"windows-1252", '\x81', "\u0081"},
+  };
+  for (const Case& c : cases) {
+    const std::string bytes =
+        "<?xml version=\"1.0\" encoding=\"" + c.name + "\"?><r>" + c.byte + "</r>";
+    EXPECT_EQ(LoadFieldDocument(bytes).Root()->Text(), c.text) << c.name;
+  }
+  // Names that are not written as references are written in the code page.
+  EXPECT_EQ(SaveFieldDocument(LoadFieldDocument(
+                "<?xml version=\"1.0\" encoding=\"windows-1250\"?><\xB3 a=\"\xB3\"/>")),
+            "<?xml version=\"1.0\" encoding=\"windows-1250\" standalone=\"no\"?>\r\n"
+            "<\xB3 a=\"&#x0142;\"/>\r\n");
+  for (const char* unknown : {"windows-1249", "windows-1259", "iso-8859-12", "iso-8859-16", "cp",
+                              "windows-1250x", "iso-8859-"}) {
+    EXPECT_EQ(LoadOutcome("<?xml version=\"1.0\" encoding=\"" + std::string(unknown) + "\"?><r/>"),
+              "Unsupported encoding \"" + std::string(unknown) + "\"");
+  }
+}
+
+// What the bytes show, a byte-order mark or a declaration in 16-bit units, decides over the
+// encoding the declaration names; saving follows the declaration, so the text reads back as it
+// was.
+TEST(FieldDocument, TheBytesDecideOverTheDeclaration) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string saved;
+  };
+  const Case cases[] = {
+      {"UTF-8 mark, ISO-8859-1 named",
+       kBom + "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r>\xC3\xA9</r>",
+       "<?xml version=\"1.0\" encoding=\"iso-8859-1\" standalone=\"no\"?>\r\n<r>&#xE9;</r>\r\n"},
+      {"UTF-8 mark, UTF-16 named",
+       kBom + "<?xml version=\"1.0\" encoding=\"utf-16\"?><r>\xC3\xA9</r>",
+       "\xFF\xFE"s + Utf16Le(u"<?xml version=\"1.0\" encoding=\"utf-16\" standalone=\"no\"?>"
+                             u"\r\n<r>&#xE9;</r>\r\n")},
+      {"UTF-16 mark, UTF-8 named",
+       "\xFF\xFE"s + Utf16Le(u"<?xml version=\"1.0\" encoding=\"utf-8\"?><r>\u00E9</r>"),
+       kBom + "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\r\n<r>&#xE9;</r>\r\n"},
+      {"UTF-16 without a mark, windows-1252 named",
+       Utf16Le(u"<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>\u00E9</r>"),
+       "<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"no\"?>\r\n<r>&#xE9;</r>\r\n"},
+  };
+  for (const Case& c : cases) {
+    const FieldDocument document = LoadFieldDocument(c.bytes);
+    EXPECT_EQ(document.Root()->Text(), "\xC3\xA9") << c.what;
+    const std::string saved = SaveFieldDocument(document);
+    EXPECT_EQ(saved, c.saved) << c.what;
+    EXPECT_EQ(LoadFieldDocument(saved).Root()->Text(), "\xC3\xA9") << c.what;
+  }
 }
 
 TEST(FieldDocument, WhiteSpaceBetweenElementsIsDropped) {
@@ -236,8 +319,6 @@ TEST(FieldDocument, FaultsSayWhatAndWhere) {
       {"<r b/>", "\"=\" expected at line 1, column 5"},
       {"<1/>", "Name expected at line 1, column 2"},
       {"<?xml version=\"1.0\" encoding=\"shift_jis\"?><r/>", "Unsupported encoding \"shift_jis\""},
-      {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r/>",
-       "Encoding \"iso-8859-1\" does not match the bytes of the document"},
       {"<?xml version=\"1.0\" encoding=\"utf-16\"?><r/>",
        "Encoding \"utf-16\" does not match the bytes of the document"},
       {"<?xml version=\"1.0\" bogus=\"x\"?><r/>", "Malformed XML declaration at line 1, column 21"},
@@ -284,16 +365,6 @@ std::string Repeated(std::string_view text, std::size_t count) {
   std::string repeated;
   for (std::size_t i = 0; i < count; ++i) repeated += text;
   return repeated;
-}
-
-// "" when the bytes load, else the reading error.
-std::string LoadOutcome(std::string_view bytes) {
-  try {
-    LoadFieldDocument(bytes);
-    return "";
-  } catch (const FieldDocumentError& error) {
-    return error.what();
-  }
 }
 
 // Each "<e>" takes 3 columns, each "<a/>" 4; the column is that of the first element too many.
