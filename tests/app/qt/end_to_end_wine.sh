@@ -42,25 +42,7 @@ fail() {
   exit 1
 }
 
-window_named() {
-  xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
-}
-
-wait_for_window() {
-  for _ in $(seq 1 300); do
-    if [ -n "$(window_named "$1")" ]; then return 0; fi
-    sleep 0.1
-  done
-  fail "no window \"$1\" within 30 seconds"
-}
-
-wait_until_gone() {
-  for _ in $(seq 1 300); do
-    if [ -z "$(window_named "$1")" ]; then return 0; fi
-    sleep 0.1
-  done
-  fail "window \"$1\" still there after 30 seconds"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../window_waits.sh"
 
 # Clicks at (x, y) of the main window: no window manager runs, so the window has no frame.
 click_client() {
