@@ -38,7 +38,7 @@ done
 export LC_ALL=C.UTF-8
 cleanup() {
   wineserver -k 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; } || true
   rm -rf "$WINEPREFIX"
 }
 trap cleanup EXIT

@@ -1,17 +1,41 @@
 #!/usr/bin/env bash
 # Starts the real lintwick under a virtual X server and waits for its window, twice: with
 # Weftpress registered in a fake Wine prefix (the main window appears) and without it (the
-# "Missing Weftpress" warning appears first). Run as: xvfb-run -a smoke_test.sh LINTWICK [PNG]
+# "Missing Weftpress" warning appears first). Run as: smoke_test.sh LINTWICK [PNG]
 set -euo pipefail
 lintwick=$1
 screenshot=${2:-}
 work=$(mktemp -d)
 pid=""
+xvfb_pid=""
 cleanup() {
+  status=$?
   if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
+  if [ "$status" -ne 0 ] && [ -s "$work/out.log" ]; then
+    echo "--- the program's output:" >&2
+    cat "$work/out.log" >&2
+  fi
+  # Waited for: a server still shutting down removes its socket, which by then may be the next
+  # server's of the same number.
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# A display of our own: the server picks a free number itself and writes it to the pipe once it
+# accepts connections, so two runs at once cannot race for a number.
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+display=""
+read -r -t 30 display <"$work/display" || true
+if [ -z "$display" ]; then
+  echo "the virtual X server did not start:" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
+export DISPLAY=":$display"
+unset WAYLAND_DISPLAY
 
 # Whether a window named $1 is on the screen (created and mapped).
 shown() {
