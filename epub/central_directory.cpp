@@ -115,6 +115,7 @@ std::vector<CentralEntry> ParseEntries(std::string_view directory, std::uint64_t
     entry.flags = LoadU16(header + 8);
     entry.method = LoadU16(header + 10);
     entry.stored_name_length = name_length;
+    entry.crc32 = LoadU32(header + 16);
     entry.compressed_size = LoadU32(header + 20);
     entry.uncompressed_size = LoadU32(header + 24);
     entry.local_header_offset = LoadU32(header + 42);

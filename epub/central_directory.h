@@ -21,6 +21,9 @@ struct CentralEntry {
   std::uint16_t flags = 0;
   std::uint16_t method = 0;
   std::uint16_t stored_name_length = 0;  // the name's length in the archive, in bytes
+  // The directory's copy is the one that holds even when the local header defers it to a data
+  // descriptor.
+  std::uint32_t crc32 = 0;
   std::uint64_t compressed_size = 0;
   std::uint64_t uncompressed_size = 0;
   std::uint64_t local_header_offset = 0;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "archive/archive_messages.h"
 #include "epub/archive_messages.h"
 #include "epub/central_directory.h"
+#include "epub/crc32.h"
 #include "epub/raw_inflater.h"
 #include "epub/whole_inflater.h"
 #include "epub/zip_records.h"
@@ -206,21 +208,21 @@ std::string EpubArchive::Read(std::string_view name, LocalHeader& header,
 
 void EpubArchive::ReadInto(std::string_view name, platform::PendingFile& out) const {
   const EntryStart start = impl_->BeginEntry(name, nullptr);
-  const auto write = [&](std::string_view piece) { out.Write(piece.data(), piece.size()); };
-  if (start.entry->method == kMethodStored) {
-    write(start.first_data);
-    if (start.rest_length() > 0)
-      out.CopyFrom(*impl_->file, start.rest_offset(), start.rest_length());
-    return;
-  }
+  std::uint32_t crc = 0;
+  const auto write = [&](std::string_view piece) {
+    crc = Crc32(crc, piece);
+    out.Write(piece.data(), piece.size());
+  };
   // A small entry whose data came whole with its header is inflated in one call.
-  if (start.rest_length() == 0) {
-    if (const auto data = impl_->whole_inflater.Inflate(start.first_data)) {
-      write(*data);
-      return;
-    }
-  }
-  impl_->Deliver(start, write);
+  const bool inflated_whole = [&] {
+    if (start.entry->method != kMethodDeflated || start.rest_length() != 0) return false;
+    const auto data = impl_->whole_inflater.Inflate(start.first_data);
+    if (data) write(*data);
+    return data.has_value();
+  }();
+  if (!inflated_whole) impl_->Deliver(start, write);
+  // What is written is what the book's maker put in: damaged data is not passed on as a file.
+  if (crc != start.entry->crc32) throw std::runtime_error(archive_messages::CrcError(name));
 }
 
 }  // namespace lintwick::epub

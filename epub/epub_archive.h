@@ -3,8 +3,9 @@
 // opener from a successful Open until Close, the next Open or its destruction.
 //
 // Sizes and offsets come from the central directory; Open refuses an archive whose entries
-// overlap. Zip64 archives are read like others. No CRC is checked. The reads of one archive share
-// its buffers and decompressor: one thread at a time.
+// overlap. Zip64 archives are read like others. Extraction checks each entry's CRC-32; the
+// documents read whole are not checked, the parser meets damage there. The reads of one archive
+// share its buffers and decompressor: one thread at a time.
 #pragma once
 
 #include <cstdint>
@@ -71,7 +72,8 @@ class EpubArchive {
                    std::uint64_t limit = std::numeric_limits<std::uint64_t>::max()) const;
 
   // Writes the entry's uncompressed data to `out` in chunks: memory does not grow with the
-  // entry's size. Stored data is copied file to file. Same failures as Read.
+  // entry's size. Same failures as Read, and "CRC Error in "name"" when the data written does
+  // not match the directory's CRC-32.
   void ReadInto(std::string_view name, platform::PendingFile& out) const;
 
  private:

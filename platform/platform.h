@@ -33,12 +33,19 @@ std::string SystemErrorText(int code);
 int CompareIgnoreCase(std::string_view a, std::string_view b);
 bool EqualIgnoreCase(std::string_view a, std::string_view b);
 
-// A file opened for reading and held against every other opener until it is released.
+// Whom a HeldFile lets open its file while it is held.
+enum class Sharing {
+  kNone,     // nobody: the book, which no other program may change or hold while it is read
+  kReaders,  // other readers, but no writer: a template that another program may have open
+};
+
+// A file opened for reading and held against other openers, as `Sharing` says, until it is
+// released.
 class HeldFile {
  public:
-  // Opens `path` for reading without sharing. Throws OsError when the file cannot be opened or
-  // another opener holds it.
-  static std::unique_ptr<HeldFile> Open(const std::string& path);
+  // Opens `path` for reading. Throws OsError when the file cannot be opened or another opener
+  // holds it in a way the sharing does not allow.
+  static std::unique_ptr<HeldFile> Open(const std::string& path, Sharing sharing = Sharing::kNone);
   virtual ~HeldFile() = default;
 
   virtual std::uint64_t Size() const = 0;
@@ -63,8 +70,6 @@ class PendingFile {
   virtual ~PendingFile() = default;
 
   virtual void Write(const void* data, std::size_t length) = 0;
-  // Appends `length` bytes of `source` starting at `offset`, in the kernel where it can.
-  virtual void CopyFrom(const HeldFile& source, std::uint64_t offset, std::uint64_t length) = 0;
   // Ends the writing and closes the file without making it visible yet: a later Commit puts
   // it in place, destruction without one removes it. Holds no open file afterwards, so that
   // many can wait for their Commit together. Throws OsError when the data cannot be stored.

@@ -60,24 +60,31 @@ class PosixHeldFile final : public HeldFile {
     return mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
   }
 
-  int fd() const { return fd_; }
-
  private:
   int fd_;
 };
 
-bool LockedByAnotherOpener(int fd) {
+// Holders mark a file with shared locks, as Windows' share modes would: a holder that shares
+// with nobody locks every byte offset, one that admits other readers stops short of this one.
+// So any lock at all means "held", and a lock here means "held against every opener".
+constexpr off_t kExclusiveMark = off_t{1} << 62;
+
+// Whether another opener has a lock on the bytes from `start` (to the end when `length` is 0).
+bool LockedByAnotherOpener(int fd, off_t start = 0, off_t length = 0) {
   struct flock probe {};
   probe.l_type = F_WRLCK;
   probe.l_whence = SEEK_SET;
+  probe.l_start = start;
+  probe.l_len = length;
   if (::fcntl(fd, F_OFD_GETLK, &probe) != 0) return false;
   return probe.l_type != F_UNLCK;
 }
 
-bool TakeReadLock(int fd) {
+bool TakeReadLock(int fd, off_t length) {
   struct flock lock {};
   lock.l_type = F_RDLCK;
   lock.l_whence = SEEK_SET;
+  lock.l_len = length;
   return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 || errno == EINVAL || errno == ENOLCK;
 }
 
@@ -116,30 +123,6 @@ class PosixPendingFile final : public PendingFile {
     WriteAll(fd_, static_cast<const char*>(data), length);
   }
 
-  void CopyFrom(const HeldFile& source, std::uint64_t offset, std::uint64_t length) override {
-    const auto* held = dynamic_cast<const PosixHeldFile*>(&source);
-    if (held != nullptr) {
-      auto in_offset = static_cast<off_t>(offset);
-      while (length > 0) {
-        const ssize_t n = ::copy_file_range(held->fd(), &in_offset, fd_, nullptr, length, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;  // not supported here, or the source ends: copy through a buffer
-        length -= static_cast<std::uint64_t>(n);
-      }
-      offset = static_cast<std::uint64_t>(in_offset);
-    }
-    std::vector<char> buffer(std::min<std::uint64_t>(length, 1 << 20));
-    while (length > 0) {
-      const std::size_t want =
-          static_cast<std::size_t>(std::min<std::uint64_t>(length, buffer.size()));
-      const std::size_t got = source.ReadAt(offset, buffer.data(), want);
-      if (got == 0) throw OsError(EIO, "Stream read error");
-      Write(buffer.data(), got);
-      offset += got;
-      length -= got;
-    }
-  }
-
   void Finish() override {
     if (fd_ < 0) return;
     const int fd = fd_;
@@ -171,7 +154,7 @@ std::string SystemErrorText(int code) {
   return std::strerror(code);
 }
 
-std::unique_ptr<HeldFile> HeldFile::Open(const std::string& path) {
+std::unique_ptr<HeldFile> HeldFile::Open(const std::string& path, Sharing sharing) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) ThrowErrno(errno);
   struct stat st {};
@@ -180,7 +163,10 @@ std::unique_ptr<HeldFile> HeldFile::Open(const std::string& path) {
     ::close(fd);
     ThrowErrno(code);
   }
-  if (LockedByAnotherOpener(fd) || !TakeReadLock(fd)) {
+  const bool refused = sharing == Sharing::kNone ? LockedByAnotherOpener(fd) || !TakeReadLock(fd, 0)
+                                                 : LockedByAnotherOpener(fd, kExclusiveMark, 1) ||
+                                                       !TakeReadLock(fd, kExclusiveMark);
+  if (refused) {
     ::close(fd);
     throw OsError(kSharingViolation, kSharingViolationText);
   }

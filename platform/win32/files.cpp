@@ -135,19 +135,6 @@ class Win32PendingFile final : public PendingFile {
     }
   }
 
-  void CopyFrom(const HeldFile& source, std::uint64_t offset, std::uint64_t length) override {
-    std::vector<char> buffer(std::min<std::uint64_t>(length, 1 << 20));
-    while (length > 0) {
-      const std::size_t want =
-          static_cast<std::size_t>(std::min<std::uint64_t>(length, buffer.size()));
-      const std::size_t got = source.ReadAt(offset, buffer.data(), want);
-      if (got == 0) throw OsError(ERROR_HANDLE_EOF, "Stream read error");
-      Write(buffer.data(), got);
-      offset += got;
-      length -= got;
-    }
-  }
-
   void Finish() override {
     if (handle_.valid() && !handle_.Close()) ThrowLastError();
   }
@@ -172,9 +159,10 @@ class Win32PendingFile final : public PendingFile {
 
 }  // namespace
 
-std::unique_ptr<HeldFile> HeldFile::Open(const std::string& path) {
-  const HANDLE handle = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+std::unique_ptr<HeldFile> HeldFile::Open(const std::string& path, Sharing sharing) {
+  const DWORD share_mode = sharing == Sharing::kNone ? 0 : FILE_SHARE_READ;
+  const HANDLE handle = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, share_mode, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) ThrowLastError();
   return std::make_unique<Win32HeldFile>(handle);
 }

@@ -578,6 +578,39 @@ TEST_F(EpubArchiveTest, ReadIntoLeavesNoFileForADamagedEntry) {
   EXPECT_EQ(folder_.FileCount(), files_before);
 }
 
+// The directory's CRC-32 decides: every road to the file is checked, whole documents are not.
+TEST_F(EpubArchiveTest, ReadIntoRefusesDataThatDoesNotMatchItsCrc) {
+  struct Case {
+    const char* label;
+    std::string content;
+    std::uint16_t method;
+  };
+  const Case cases[] = {
+      {"stored", RandomBytes(600'000), kStored},
+      {"deflated, inflated in one call", RepeatedText(2000), kDeflated},
+      {"deflated, inflated in pieces", RandomBytes(900'000), kDeflated},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ZipBuilder zip;
+    zip.Add("good", c.content, c.method);
+    zip.Add("OEBPS/bad.xhtml", c.content, c.method).central.crc32 ^= 0x00010000;
+    zip.Add("local header disagrees", c.content, c.method).local.crc32 ^= 1;
+    EpubArchive archive;
+    archive.Open(WriteBook(zip.Bytes()));
+    EXPECT_EQ(ReadThroughFile(archive, "good"), c.content);
+    EXPECT_EQ(ReadThroughFile(archive, "local header disagrees"), c.content);
+    const std::size_t files_before = folder_.FileCount();
+    {
+      auto out = platform::PendingFile::Create(folder_.Path("bad.xhtml"));
+      EXPECT_EQ(MessageOf([&] { archive.ReadInto("OEBPS/bad.xhtml", *out); }),
+                "CRC Error in \"OEBPS/bad.xhtml\"");
+    }
+    EXPECT_EQ(folder_.FileCount(), files_before);
+    EXPECT_EQ(archive.Read("OEBPS/bad.xhtml"), c.content);
+  }
+}
+
 // --- Damaged archives ------------------------------------------------------------------------
 
 // Whatever an archive's damage, reading it ends in one of the reader's messages or in data.

@@ -196,15 +196,28 @@ std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
 // A failure that shows only while writing, at the last item: the source folder is left exactly
 // as it was, whether it held earlier files of the same names or not.
 TEST_F(ExtractionTest, AFailureWhileWritingLeavesTheSourceFolderAsItWas) {
+  constexpr const char* kLast = "OEBPS/z/last.xhtml";
+  const auto add_damaged_deflate = [&](EpubBuilder& builder) {
+    zip::Entry& last = builder.Add(kLast, DeflateFailingHalfway(), 99);
+    last.local.method = last.central.method = zip::kDeflated;
+  };
+  const auto add_wrong_crc = [&](std::uint16_t method) {
+    return [=](EpubBuilder& builder) { builder.Add(kLast, "new last", method).central.crc32 ^= 1; };
+  };
+  const auto add_sound = [&](EpubBuilder& builder) { builder.Add(kLast, "new last"); };
   struct Case {
     const char* what;
-    bool damaged;  // the last item's entry
+    std::function<void(EpubBuilder&)> add_last;
     std::function<void(const std::string& source)> prepare;
     const char* message;
   };
   const Case cases[] = {
-      {"bad deflate data", true, nullptr, "data error"},
-      {"a file where the last item's folder goes", false,
+      {"bad deflate data", add_damaged_deflate, nullptr, "data error"},
+      {"a wrong CRC, deflated", add_wrong_crc(zip::kDeflated), nullptr,
+       "CRC Error in \"OEBPS/z/last.xhtml\""},
+      {"a wrong CRC, stored", add_wrong_crc(zip::kStored), nullptr,
+       "CRC Error in \"OEBPS/z/last.xhtml\""},
+      {"a file where the last item's folder goes", add_sound,
        [](const std::string& source) { WriteFile(source + test::Native("z"), "a file"); },
        "Cannot create the output folder *"},
   };
@@ -216,12 +229,7 @@ TEST_F(ExtractionTest, AFailureWhileWritingLeavesTheSourceFolderAsItWas) {
                                              Item("z", "z/last.xhtml")));
       builder.Add("OEBPS/a.xhtml", "new A");
       builder.Add("OEBPS/Text/b.xhtml", "new B");
-      if (c.damaged) {
-        zip::Entry& last = builder.Add("OEBPS/z/last.xhtml", DeflateFailingHalfway(), 99);
-        last.local.method = last.central.method = zip::kDeflated;
-      } else {
-        builder.Add("OEBPS/z/last.xhtml", "new last");
-      }
+      c.add_last(builder);
       WriteFile(folder.Path("book.epub"), builder.Bytes());
       Book book;
       OpenEpub(book, folder.Path("book.epub"));

@@ -28,6 +28,25 @@ TEST(HeldFile, ExcludesEveryOtherOpenerUntilReleased) {
   EXPECT_NO_THROW(HeldFile::Open(path));
 }
 
+TEST(HeldFile, SharingWithReadersAdmitsReadersOnly) {
+  TempFolder folder;
+  const std::string path = folder.Path("template.wfpx");
+  WriteFile(path, "0123456789");
+  {
+    auto first = HeldFile::Open(path, Sharing::kReaders);
+    auto second = HeldFile::Open(path, Sharing::kReaders);
+    EXPECT_EQ(second->Size(), 10u);
+    EXPECT_THROW(HeldFile::Open(path), OsError);
+    EXPECT_THROW(PendingFile::Create(path), OsError);
+  }
+  {
+    auto exclusive = HeldFile::Open(path);
+    EXPECT_THROW(HeldFile::Open(path, Sharing::kReaders), OsError);
+  }
+  EXPECT_NO_THROW(HeldFile::Open(path));
+  EXPECT_EQ(ReadFile(path), "0123456789");
+}
+
 TEST(HeldFile, MissingFileAndFolderAreRefused) {
   TempFolder folder;
   EXPECT_THROW(HeldFile::Open(folder.Path("missing")), OsError);
@@ -78,19 +97,6 @@ TEST(PendingFile, AHeldFileIsNotReplaced) {
   file->Write("x", 1);
   file->Commit();
   EXPECT_EQ(ReadFile(target), "x");
-}
-
-TEST(PendingFile, CopiesRangesOfAHeldFile) {
-  TempFolder folder;
-  const std::string source_path = folder.Path("source.bin");
-  std::string data(3 << 20, '\0');
-  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7);
-  WriteFile(source_path, data);
-  auto source = HeldFile::Open(source_path);
-  auto file = PendingFile::Create(folder.Path("copy.bin"));
-  file->CopyFrom(*source, 5, data.size() - 10);
-  file->Commit();
-  EXPECT_EQ(ReadFile(folder.Path("copy.bin")), data.substr(5, data.size() - 10));
 }
 
 TEST(PendingFile, FolderInTheWayFailsAtCommitAndLeavesNothing) {
