@@ -173,8 +173,10 @@ void TZipFile::LoadFromStream(std::istream& stream) {
 }
 
 void TZipFile::LoadFromFile(const std::string& file_name) {
-  // Held against writers while it is read, and released at once on every path.
-  const std::unique_ptr<platform::HeldFile> file = platform::HeldFile::Open(file_name);
+  // Held against writers while it is read, and released at once on every path. Other readers
+  // are welcome: a template may be open in another program, or in another conversion.
+  const std::unique_ptr<platform::HeldFile> file =
+      platform::HeldFile::Open(file_name, platform::Sharing::kReaders);
   const auto beyond_limit = [&] {
     return EZipFileTooLarge(archive_messages::FileBeyondLimit(file_name));
   };

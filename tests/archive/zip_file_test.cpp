@@ -171,6 +171,23 @@ TEST(TZipFileSave, FilesThatCannotBeOpenedOrCreatedPassOnThePlatformError) {
   EXPECT_THROW(zip.LoadFromFile(Utf8FromPath(folder.path())), platform::OsError);
 }
 
+TEST(TZipFileLoad, ReadsAFileThatAnotherReaderHasOpen) {
+  test::TempFolder folder;
+  const std::string path = folder.Path("template.wfpx");
+  TZipFile saved;
+  saved.AddFile("settings.xml", 0);
+  saved.SaveToFile(path);
+  {
+    const auto other_reader = platform::HeldFile::Open(path, platform::Sharing::kReaders);
+    TZipFile zip;
+    zip.LoadFromFile(path);
+    EXPECT_EQ(zip.Count(), 1);
+  }
+  const auto exclusive = platform::HeldFile::Open(path);
+  TZipFile zip;
+  EXPECT_THROW(zip.LoadFromFile(path), platform::OsError);
+}
+
 std::string EveryByteValue() {
   std::string bytes;
   for (int round = 0; round < 3; ++round) {
@@ -254,11 +271,11 @@ TEST(TZipFileData, SettingDataStampsTheTimeOfThatMoment) {
   zip.AddFile("a", 0);
   clock.Set({2025, 1, 2, 3, 4, 5});
   zip.SetUncompressed(0, "x");
-  const std::uint32_t expected = DosDateTime({2025, 1, 2, 3, 4, 5});
-  EXPECT_EQ(zip.LocalFiles()[0].time, expected & 0xFFFF);
-  EXPECT_EQ(zip.LocalFiles()[0].date, expected >> 16);
-  EXPECT_EQ(zip.FileHeaders()[0].time, expected & 0xFFFF);
-  EXPECT_EQ(zip.FileHeaders()[0].date, expected >> 16);
+  // 03:04:04 in two-second steps (3 << 11 | 4 << 5 | 5 / 2); 2025-01-02 (45 << 9 | 1 << 5 | 2).
+  EXPECT_EQ(zip.LocalFiles()[0].time, 0x1882);
+  EXPECT_EQ(zip.LocalFiles()[0].date, 0x5A22);
+  EXPECT_EQ(zip.FileHeaders()[0].time, 0x1882);
+  EXPECT_EQ(zip.FileHeaders()[0].date, 0x5A22);
 }
 
 TEST(TZipFileData, SettingALoadedEntryRewritesItsHeadersButKeepsAttributesAndName) {
