@@ -87,40 +87,40 @@ TEST(TZipFileLoad, DataWithoutAnArchiveLoadsNothing) {
   }
 }
 
-// Where the records of ThreeEntries() start, for telling what a cut leaves.
-struct Layout {
-  std::vector<std::size_t> local;
-  std::vector<std::size_t> central;
-  std::size_t end;
-};
+// Where the records of ThreeEntries() start, for telling what a cut leaves: headers of 30 and
+// 46 bytes, the names, the comment "c", and 21 and 15 bytes of deflate data from zlib's default
+// level for the first and third entries.
+constexpr std::size_t kLocalHeaderAt[] = {0, 63, 131};
+constexpr std::size_t kCentralHeaderAt[] = {188, 246, 311};
+constexpr std::size_t kEndRecordAt = 374;
 
-Layout LayoutOf(const std::string& bytes) {
-  Layout layout;
-  for (std::size_t at = 0; at + 4 <= bytes.size(); ++at) {
-    const std::string signature = bytes.substr(at, 4);
-    if (signature == "PK\x03\x04") layout.local.push_back(at);
-    if (signature == "PK\x01\x02") layout.central.push_back(at);
-    if (signature == "PK\x05\x06") layout.end = at;
-  }
-  return layout;
+TEST(TZipFileLoad, TheFixtureHasItsRecordsWhereTheTestsExpectThem) {
+  const std::string archive = ThreeEntries().Bytes();
+  for (const std::size_t at : kLocalHeaderAt) EXPECT_EQ(archive.substr(at, 4), "PK\x03\x04");
+  for (const std::size_t at : kCentralHeaderAt) EXPECT_EQ(archive.substr(at, 4), "PK\x01\x02");
+  EXPECT_EQ(archive.substr(kEndRecordAt, 4), "PK\x05\x06");
+  EXPECT_EQ(archive.size(), kEndRecordAt + 22 + std::string("archive comment").size());
 }
 
 // Other bytes in front move every header: loading starts at the first local header that then
-// lies a multiple of 4 bytes from the start, which for 1 to 3 bytes is never the first.
+// lies a multiple of 4 bytes from the start (at 0, 63 and 131 without them).
 TEST(TZipFileLoad, FindsTheFirstEntryOnlyAtAMultipleOf4Bytes) {
+  const struct {
+    std::size_t prefix;
+    std::int32_t count;
+    const char* first;
+  } cases[] = {
+      {0, 3, "settings.xml"},  {1, 2, "syspages\\search.htm"},  {2, 0, ""}, {3, 0, ""},
+      {4, 3, "settings.xml"},  {5, 2, "syspages\\search.htm"},  {6, 0, ""}, {7, 0, ""},
+      {12, 3, "settings.xml"}, {13, 2, "syspages\\search.htm"},
+  };
   const std::string archive = ThreeEntries().Bytes();
-  const Layout layout = LayoutOf(archive);
-  for (std::size_t prefix = 0; prefix <= 12; ++prefix) {
-    SCOPED_TRACE(std::to_string(prefix) + " bytes in front");
-    std::size_t first = 0;
-    while (first < layout.local.size() && (prefix + layout.local[first]) % 4 != 0) ++first;
-    if (prefix % 4 != 0) {
-      ASSERT_GT(first, 0u);
-    }
-    const auto zip = Loaded(std::string(prefix, 'x') + archive);
-    ASSERT_EQ(zip->Count(), static_cast<std::int32_t>(layout.local.size() - first));
-    if (zip->Count() > 0) {
-      EXPECT_EQ(zip->GetName(0), LayoutNames()[first]);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.prefix) + " bytes in front");
+    const auto zip = Loaded(std::string(c.prefix, 'x') + archive);
+    ASSERT_EQ(zip->Count(), c.count);
+    if (c.count > 0) {
+      EXPECT_EQ(zip->GetName(0), c.first);
     }
   }
 }
@@ -128,8 +128,6 @@ TEST(TZipFileLoad, FindsTheFirstEntryOnlyAtAMultipleOf4Bytes) {
 TEST(TZipFileLoad, AStreamCutAtAnyOffsetKeepsWhatWasRead) {
   const std::string archive = ThreeEntries().Bytes();
   const auto whole = Loaded(archive);
-  const Layout layout = LayoutOf(archive);
-  ASSERT_EQ(layout.local.size(), 3u);
   for (std::size_t cut = 0; cut < archive.size(); ++cut) {
     SCOPED_TRACE("cut at " + std::to_string(cut));
     const auto zip = Loaded(archive.substr(0, cut));
@@ -137,7 +135,7 @@ TEST(TZipFileLoad, AStreamCutAtAnyOffsetKeepsWhatWasRead) {
     // An entry counts once its signature has arrived; a stream of only the first signature is
     // one whose end the scan reached.
     std::int32_t expected = 0;
-    for (const std::size_t at : layout.local) expected += cut >= at + 4 ? 1 : 0;
+    for (const std::size_t at : kLocalHeaderAt) expected += cut >= at + 4 ? 1 : 0;
     if (cut <= 4) expected = 0;
     ASSERT_EQ(zip->Count(), expected);
     for (std::int32_t i = 0; i < expected; ++i) {
@@ -147,11 +145,11 @@ TEST(TZipFileLoad, AStreamCutAtAnyOffsetKeepsWhatWasRead) {
         EXPECT_EQ(zip->GetUncompressed(i), whole->GetUncompressed(i));
       }
     }
-    for (std::size_t k = 0; k < layout.central.size(); ++k) {
+    for (std::size_t k = 0; k < std::size(kCentralHeaderAt); ++k) {
       EXPECT_EQ(zip->FileHeaders().size() > k && zip->FileHeaders()[k].signature != 0,
-                cut >= layout.central[k] + 4);
+                cut >= kCentralHeaderAt[k] + 4);
     }
-    const bool end_arrived = cut >= layout.end + 4;
+    const bool end_arrived = cut >= kEndRecordAt + 4;
     EXPECT_EQ(zip->EndRecord().signature, end_arrived ? kEndRecordSignature : 0u);
     if (end_arrived) {
       EXPECT_EQ(zip->Comment(), whole->Comment().substr(0, zip->Comment().size()));
@@ -219,11 +217,10 @@ TEST(TZipFileLoad, WithoutCentralDirectoryTheEndRecordIsFoundOnlyOneValueLater) 
 TEST(TZipFileLoad, CentralHeadersBeyondTheEntriesAreDropped) {
   ZipBuilder builder = ThreeEntries();
   std::string bytes = builder.Bytes();
-  const Layout layout = LayoutOf(bytes);
   // Repeat the directory's first header, then keep the end record after it.
   const std::string first_header =
-      bytes.substr(layout.central[0], layout.central[1] - layout.central[0]);
-  bytes.insert(layout.end, first_header + first_header);
+      bytes.substr(kCentralHeaderAt[0], kCentralHeaderAt[1] - kCentralHeaderAt[0]);
+  bytes.insert(kEndRecordAt, first_header + first_header);
   const auto zip = Loaded(bytes);
   EXPECT_EQ(zip->Count(), 3);
   EXPECT_EQ(zip->FileHeaders()[2].name, "datamisc\\Button0");
