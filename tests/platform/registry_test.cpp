@@ -21,65 +21,85 @@ std::string ReadHost(const char* key = kWeftpressKey, const char* value = "FullP
   return ReadRegistryString(kLocalMachine, key, value, "(default)");
 }
 
-TEST(Registry, ReadsAStringOfThe32BitViewInA64BitPrefix) {
-  test::FakeWinePrefix prefix;
-  prefix.WriteSystemRegistry(
-      "win64",
-      "[Software\\\\Ostrand Software\\\\Weftpress 4] 1700000000\n"
-      "#time=1da0a4d6b4c5e3a\n"
-      "\"FullPath\"=\"C:\\\\Program Files\\\\64-bit\\\\wfp.exe\"\n\n"
-      "[Software\\\\Wow6432Node\\\\Ostrand Software\\\\Weftpress 4] 1700000000\n"
-      "#time=1da0a4d6b4c5e3a\n"
-      "\"FullPath\"=\"C:\\\\Program Files (x86)\\\\Weftpress 4\\\\wfp.exe\"\n");
-  EXPECT_EQ(ReadHost(), "C:\\Program Files (x86)\\Weftpress 4\\wfp.exe");
-}
-
-TEST(Registry, AValueOnlyIn64BitViewIsNotSeen) {
-  test::FakeWinePrefix prefix;
-  prefix.WriteSystemRegistry("win64",
-                             "[Software\\\\Ostrand Software\\\\Weftpress 4] 1700000000\n"
-                             "\"FullPath\"=\"C:\\\\wfp.exe\"\n");
-  EXPECT_EQ(ReadHost(), "(default)");
-}
-
-TEST(Registry, A32BitPrefixHasNoRedirection) {
-  for (const char* arch : {"win32", ""}) {
+// Finding the key and the value in the machine's registry file of a prefix of each kind.
+TEST(Registry, FindsTheValueOfTheKey) {
+  struct Case {
+    const char* label;
+    const char* arch;  // of the prefix: "win64", "win32" or none written
+    const char* registry;
+    const char* key;
+    const char* value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a 64-bit prefix reads the 32-bit view", "win64",
+       "[Software\\\\Ostrand Software\\\\Weftpress 4] 1700000000\n"
+       "#time=1da0a4d6b4c5e3a\n"
+       "\"FullPath\"=\"C:\\\\Program Files\\\\64-bit\\\\wfp.exe\"\n\n"
+       "[Software\\\\Wow6432Node\\\\Ostrand Software\\\\Weftpress 4] 1700000000\n"
+       "#time=1da0a4d6b4c5e3a\n"
+       "\"FullPath\"=\"C:\\\\Program Files (x86)\\\\Weftpress 4\\\\wfp.exe\"\n",
+       kWeftpressKey, "FullPath", "C:\\Program Files (x86)\\Weftpress 4\\wfp.exe"},
+      {"a value only in the 64-bit view is not seen", "win64",
+       "[Software\\\\Ostrand Software\\\\Weftpress 4] 1700000000\n"
+       "\"FullPath\"=\"C:\\\\wfp.exe\"\n",
+       kWeftpressKey, "FullPath", "(default)"},
+      {"a 32-bit prefix has no redirection", "win32",
+       "[Software\\\\Ostrand Software\\\\Weftpress 4] 1700000000\n"
+       "\"FullPath\"=\"C:\\\\wfp.exe\"\n",
+       kWeftpressKey, "FullPath", "C:\\wfp.exe"},
+      {"a prefix without an arch line has no redirection", "",
+       "[Software\\\\Ostrand Software\\\\Weftpress 4] 1700000000\n"
+       "\"FullPath\"=\"C:\\\\wfp.exe\"\n",
+       kWeftpressKey, "FullPath", "C:\\wfp.exe"},
+      {"a key named below Wow6432Node is not redirected twice", "win64",
+       "[Software\\\\Wow6432Node\\\\Vendor] 1700000000\n\"Path\"=\"x\"\n",
+       "Software\\WOW6432NODE\\Vendor", "Path", "x"},
+      {"key and value names ignore letter case", "win64",
+       "[Software\\\\Wow6432Node\\\\OSTRAND software\\\\weftpress 4] 1\n"
+       "\"fullpath\"=\"C:\\\\wfp.exe\"\n",
+       kWeftpressKey, "FullPath", "C:\\wfp.exe"},
+      {"the first value of exactly this name in exactly this key", "",
+       "[Software\\\\Other] 1\n"
+       "\"FullPath\"=\"other\"\n"
+       "[Software\\\\Ostrand Software\\\\Weftpress 4\\\\Sub] 1\n"
+       "\"FullPath\"=\"sub\"\n"
+       "[Software\\\\Ostrand Software\\\\Weftpress 4] 1\n"
+       "\"Full\"=\"prefix of the name\"\n"
+       "\"FullPathX\"=\"longer name\"\n"
+       "\"FullPath\"=\"mine\"\n"
+       "\"FullPath\"=\"second\"\n",
+       kWeftpressKey, "FullPath", "mine"},
+      {"a byte value may go on over lines", "",
+       "[Software\\\\Key] 1\n"
+       "\"Value\"=hex(1):43,00,3a,00,5c,00,\\\n"
+       "  77,00,2e,00,65,00,78,00,65,00,00,00\n"
+       "\"After\"=\"next\"\n",
+       "Software\\Key", "Value", "C:\\w.exe"},
+      {"the value after one that went on over lines", "",
+       "[Software\\\\Key] 1\n"
+       "\"Value\"=hex(1):43,00,3a,00,5c,00,\\\n"
+       "  77,00,2e,00,65,00,78,00,65,00,00,00\n"
+       "\"After\"=\"next\"\n",
+       "Software\\Key", "After", "next"},
+      {"the default value is named by the empty name", "",
+       "[Software\\\\Key] 1\n@=\"unnamed\"\n\"@\"=\"at\"\n", "Software\\Key", "", "unnamed"},
+      {"a value named @ is not the default value", "",
+       "[Software\\\\Key] 1\n@=\"unnamed\"\n\"@\"=\"at\"\n", "Software\\Key", "@", "at"},
+      {"Windows line ends", "", "[Software\\\\Key] 1\r\n\"Value\"=\"x\"\r\n", "Software\\Key",
+       "Value", "x"},
+      {"a key name may carry escaped brackets", "", "[Software\\\\A\\]B] 1\n\"Value\"=\"x\"\n",
+       "Software\\A]B", "Value", "x"},
+      {"a missing key", "", "[Software\\\\Key] 1\n\"Value\"=\"x\"\n", "Software\\Missing", "Value",
+       "(default)"},
+      {"a missing value", "", "[Software\\\\Key] 1\n\"Value\"=\"x\"\n", "Software\\Key", "Missing",
+       "(default)"},
+  };
+  for (const Case& c : cases) {
     test::FakeWinePrefix prefix;
-    prefix.WriteSystemRegistry(arch,
-                               "[Software\\\\Ostrand Software\\\\Weftpress 4] 1700000000\n"
-                               "\"FullPath\"=\"C:\\\\wfp.exe\"\n");
-    EXPECT_EQ(ReadHost(), "C:\\wfp.exe") << arch;
+    prefix.WriteSystemRegistry(c.arch, c.registry);
+    EXPECT_EQ(ReadHost(c.key, c.value), c.expected) << c.label;
   }
-}
-
-TEST(Registry, AKeyNamedBelowWow6432NodeIsNotRedirectedTwice) {
-  test::FakeWinePrefix prefix;
-  prefix.WriteSystemRegistry("win64",
-                             "[Software\\\\Wow6432Node\\\\Vendor] 1700000000\n"
-                             "\"Path\"=\"x\"\n");
-  EXPECT_EQ(ReadHost("Software\\WOW6432NODE\\Vendor", "Path"), "x");
-}
-
-TEST(Registry, KeyAndValueNamesIgnoreLetterCase) {
-  test::FakeWinePrefix prefix;
-  prefix.WriteSystemRegistry("win64",
-                             "[Software\\\\Wow6432Node\\\\OSTRAND software\\\\weftpress 4] 1\n"
-                             "\"fullpath\"=\"C:\\\\wfp.exe\"\n");
-  EXPECT_EQ(ReadHost(), "C:\\wfp.exe");
-}
-
-TEST(Registry, TheFirstMatchingValueOfTheKeyCounts) {
-  test::FakeWinePrefix prefix;
-  prefix.WriteSystemRegistry("",
-                             "[Software\\\\Other] 1\n"
-                             "\"FullPath\"=\"other\"\n"
-                             "[Software\\\\Ostrand Software\\\\Weftpress 4\\\\Sub] 1\n"
-                             "\"FullPath\"=\"sub\"\n"
-                             "[Software\\\\Ostrand Software\\\\Weftpress 4] 1\n"
-                             "\"Full\"=\"prefix of the name\"\n"
-                             "\"FullPathX\"=\"longer name\"\n"
-                             "\"FullPath\"=\"mine\"\n");
-  EXPECT_EQ(ReadHost(), "mine");
 }
 
 TEST(Registry, EscapesAreDecodedAsWineWritesThem) {
@@ -115,17 +135,6 @@ TEST(Registry, EscapesAreDecodedAsWineWritesThem) {
   }
 }
 
-TEST(Registry, AByteValueMayGoOnOverLines) {
-  test::FakeWinePrefix prefix;
-  prefix.WriteSystemRegistry("",
-                             "[Software\\\\Key] 1\n"
-                             "\"Value\"=hex(1):43,00,3a,00,5c,00,\\\n"
-                             "  77,00,2e,00,65,00,78,00,65,00,00,00\n"
-                             "\"After\"=\"next\"\n");
-  EXPECT_EQ(ReadHost("Software\\Key", "Value"), "C:\\w.exe");
-  EXPECT_EQ(ReadHost("Software\\Key", "After"), "next");
-}
-
 TEST(Registry, OtherTypesAndBrokenValuesGiveTheDefault) {
   for (const char* stored :
        {"dword:00000001", "hex:01,02", "str(7):\"a\\0b\\0\"", "hex(7):41,00,00,00,00,00",
@@ -136,35 +145,10 @@ TEST(Registry, OtherTypesAndBrokenValuesGiveTheDefault) {
   }
 }
 
-TEST(Registry, TheDefaultValueIsNamedByTheEmptyName) {
+TEST(Registry, WithoutRegistryFilesEveryValueIsTheDefault) {
   test::FakeWinePrefix prefix;
-  prefix.WriteSystemRegistry("", "[Software\\\\Key] 1\n@=\"unnamed\"\n\"@\"=\"at\"\n");
-  EXPECT_EQ(ReadHost("Software\\Key", ""), "unnamed");
-  EXPECT_EQ(ReadHost("Software\\Key", "@"), "at");
-}
-
-TEST(Registry, MissingPiecesGiveTheDefault) {
-  {
-    test::FakeWinePrefix prefix;  // no registry files at all
-    EXPECT_EQ(ReadHost(), "(default)");
-  }
-  test::FakeWinePrefix prefix;
-  prefix.WriteSystemRegistry("", "[Software\\\\Key] 1\n\"Value\"=\"x\"\n");
-  EXPECT_EQ(ReadHost("Software\\Missing", "Value"), "(default)");
-  EXPECT_EQ(ReadHost("Software\\Key", "Missing"), "(default)");
-  EXPECT_EQ(ReadRegistryString(kLocalMachine, "Software\\Key", "Missing", ""), "");
-}
-
-TEST(Registry, WindowsLineEndsAreRead) {
-  test::FakeWinePrefix prefix;
-  prefix.WriteSystemRegistry("", "[Software\\\\Key] 1\r\n\"Value\"=\"x\"\r\n");
-  EXPECT_EQ(ReadHost("Software\\Key", "Value"), "x");
-}
-
-TEST(Registry, AKeyNameMayCarryEscapedBrackets) {
-  test::FakeWinePrefix prefix;
-  prefix.WriteSystemRegistry("", "[Software\\\\A\\]B] 1\n\"Value\"=\"x\"\n");
-  EXPECT_EQ(ReadHost("Software\\A]B", "Value"), "x");
+  EXPECT_EQ(ReadHost(), "(default)");
+  EXPECT_EQ(ReadRegistryString(kLocalMachine, kWeftpressKey, "FullPath", ""), "");
 }
 
 TEST(Registry, TheCurrentUserReadsUserReg) {

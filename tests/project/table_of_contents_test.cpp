@@ -36,8 +36,10 @@ class TocTest : public ::testing::Test {
         "</manifest><spine>" + spine + "</spine></package>";
     EpubBuilder builder("OEBPS/content.opf", package);
     for (const std::string& file : files) builder.Add(file, "x");
-    WriteFile(folder_.Path("b.epub"), builder.Bytes());
-    epub::OpenEpub(book_, folder_.Path("b.epub"));
+    // A new file each time: the book opened last is still held.
+    const std::string path = folder_.Path("b" + std::to_string(++books_) + ".epub");
+    WriteFile(path, builder.Bytes());
+    epub::OpenEpub(book_, path);
     return WriteTableOfContents(book_);
   }
   std::string Message(const std::string& manifest, const std::string& spine) {
@@ -51,48 +53,59 @@ class TocTest : public ::testing::Test {
 
   TempFolder folder_;
   epub::Book book_;
+  int books_ = 0;
 };
 
-TEST_F(TocTest, OneNodePerItemrefInSpineOrder) {
-  EXPECT_EQ(Toc("<item id=\"c1\" href=\"Text/ch01.xhtml\"/><item id=\"cov\" "
-                "href=\"Text/cover.xhtml\"/>",
-                "<itemref idref=\"cov\"/><!-- x --><itemref idref=\"C1\" linear=\"no\"/>"
-                "<itemref idref=\"cov\"/>",
-                {"OEBPS/Text/ch01.xhtml", "OEBPS/Text/cover.xhtml"}),
-            kDeclaration + std::string("<wftoc>") + Node("Text/cover.xhtml") +
-                Node("Text/ch01.xhtml") + Node("Text/cover.xhtml") + "</wftoc>");
-}
-
-TEST_F(TocTest, ItemrefInAnotherCaseIsPassedOver) {
-  EXPECT_EQ(Toc("<item id=\"a\" href=\"a.xhtml\"/>", "<ItemRef idref=\"a\"/>"),
-            kDeclaration + std::string("<wftoc/>"));
-}
-
-TEST_F(TocTest, HrefsAreWrittenAsTheyStandEscapedForXml) {
-  EXPECT_EQ(Toc("<item id=\"a\"/><item id=\"b\" href=\"My%20Page.xhtml\"/>"
-                "<item id=\"c\" href=\"a&amp;b.xhtml\"/>",
-                "<itemref idref=\"a\"/><itemref idref=\"b\"/><itemref idref=\"c\"/>"),
-            kDeclaration + std::string("<wftoc>") + Node("") + Node("My%20Page.xhtml") +
-                Node("a&amp;b.xhtml") + "</wftoc>");
-}
-
-TEST_F(TocTest, FirstItemWinsAmongIdsDifferingInCase) {
-  EXPECT_EQ(Toc("<Item id=\"x\" href=\"first.xhtml\"/><item id=\"X\" href=\"second.xhtml\"/>",
-                "<itemref idref=\"X\"/>"),
-            kDeclaration + std::string("<wftoc>") + Node("first.xhtml") + "</wftoc>");
-}
-
-TEST_F(TocTest, ItemrefWithoutIdrefMatchesAnEmptyId) {
-  EXPECT_EQ(
-      Toc("<item id=\"a\" href=\"a.xhtml\"/><item id=\"\" href=\"empty.xhtml\"/>", "<itemref/>"),
-      kDeclaration + std::string("<wftoc>") + Node("empty.xhtml") + "</wftoc>");
-}
-
-TEST_F(TocTest, NamesAreRelativeToTheContentRoot) {
-  EXPECT_EQ(Toc("<item id=\"a\" href=\"../Text/a.xhtml\"/><item id=\"b\" href=\"b.xhtml\"/>",
-                "<itemref idref=\"a\"/><itemref idref=\"b\"/>", {"Text/a.xhtml", "OEBPS/b.xhtml"}),
-            kDeclaration + std::string("<wftoc>") + Node("Text/a.xhtml") + Node("OEBPS/b.xhtml") +
-                "</wftoc>");
+// One node per itemref, in spine order, for the manifest item its idref names.
+TEST_F(TocTest, WritesANodePerSpineItem) {
+  struct Case {
+    const char* label;
+    const char* manifest;
+    const char* spine;
+    std::vector<std::string> files;  // entries of the book besides its package document
+    std::vector<std::string> pages;  // of the nodes, in order
+  };
+  const Case cases[] = {
+      {"spine order, repeats, comments, linear=\"no\", idref in another case",
+       "<item id=\"c1\" href=\"Text/ch01.xhtml\"/><item id=\"cov\" href=\"Text/cover.xhtml\"/>",
+       "<itemref idref=\"cov\"/><!-- x --><itemref idref=\"C1\" linear=\"no\"/>"
+       "<itemref idref=\"cov\"/>",
+       {"OEBPS/Text/ch01.xhtml", "OEBPS/Text/cover.xhtml"},
+       {"Text/cover.xhtml", "Text/ch01.xhtml", "Text/cover.xhtml"}},
+      {"an itemref element in another case is passed over",
+       "<item id=\"a\" href=\"a.xhtml\"/>",
+       "<ItemRef idref=\"a\"/>",
+       {},
+       {}},
+      {"hrefs as they stand, escaped for XML; an item without one gives an empty node",
+       "<item id=\"a\"/><item id=\"b\" href=\"My%20Page.xhtml\"/>"
+       "<item id=\"c\" href=\"a&amp;b.xhtml\"/>",
+       "<itemref idref=\"a\"/><itemref idref=\"b\"/><itemref idref=\"c\"/>",
+       {},
+       {"", "My%20Page.xhtml", "a&amp;b.xhtml"}},
+      {"the first of ids differing in case wins",
+       "<Item id=\"x\" href=\"first.xhtml\"/><item id=\"X\" href=\"second.xhtml\"/>",
+       "<itemref idref=\"X\"/>",
+       {},
+       {"first.xhtml"}},
+      {"an itemref without idref matches an empty id",
+       "<item id=\"a\" href=\"a.xhtml\"/><item id=\"\" href=\"empty.xhtml\"/>",
+       "<itemref/>",
+       {},
+       {"empty.xhtml"}},
+      {"names relative to the content root",
+       "<item id=\"a\" href=\"../Text/a.xhtml\"/><item id=\"b\" href=\"b.xhtml\"/>",
+       "<itemref idref=\"a\"/><itemref idref=\"b\"/>",
+       {"Text/a.xhtml", "OEBPS/b.xhtml"},
+       {"Text/a.xhtml", "OEBPS/b.xhtml"}},
+  };
+  for (const Case& c : cases) {
+    std::string nodes;
+    for (const std::string& page : c.pages) nodes += Node(page);
+    const std::string expected =
+        kDeclaration + (nodes.empty() ? std::string("<wftoc/>") : "<wftoc>" + nodes + "</wftoc>");
+    EXPECT_EQ(Toc(c.manifest, c.spine, c.files), expected) << c.label;
+  }
 }
 
 TEST_F(TocTest, Failures) {
