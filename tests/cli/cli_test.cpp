@@ -4,10 +4,12 @@
 
 #ifndef _WIN32
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 #include <csignal>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <sstream>
 
@@ -257,13 +259,14 @@ Outcome RunWithFileSizeLimit(const std::vector<std::string>& arguments, rlim_t l
 // Each failure of a conversion, with and without an earlier conversion at the same paths: the
 // message names the book, and the source folder and the project are exactly as they were.
 TEST(ConvertFailures, LeaveTheSourceFolderAndTheProjectAsTheyWere) {
-  enum class Last { kGood, kMissing, kDamaged, kLarge };
+  enum class Last { kGood, kMissing, kDamaged, kWrongCrc, kLarge };
   struct Case {
     const char* what;
     Last last;
     std::vector<std::string> options;  // "@" stands for the test's folder
     std::string err;                   // "@" as above; a final "*" matches any rest
     bool full_disk = false;
+    bool read_only_subfolder = false;  // BookSource/z, which the last item goes to
   };
   const Case cases[] = {
       {"an empty title",
@@ -277,6 +280,17 @@ TEST(ConvertFailures, LeaveTheSourceFolderAndTheProjectAsTheyWere) {
        "(href \"z/last.xhtml\") names the entry \"OEBPS/z/last.xhtml\", which the book does not "
        "hold\n"},
       {"the last entry damaged", Last::kDamaged, {}, "lintwick-cli: @/Book.epub: data error\n"},
+      {"the last entry's CRC wrong",
+       Last::kWrongCrc,
+       {},
+       "lintwick-cli: @/Book.epub: CRC Error in \"OEBPS/z/last.xhtml\"\n"},
+      {"a read-only subfolder of the source folder",
+       Last::kGood,
+       {},
+       "lintwick-cli: @/Book.epub: Cannot create file \"@/BookSource/z/last.xhtml\". Permission "
+       "denied\n",
+       false,
+       true},
       {"the disk full at the last item", Last::kLarge, {}, "lintwick-cli: @/Book.epub: *", true},
       {"the project folder missing",
        Last::kGood,
@@ -302,6 +316,11 @@ TEST(ConvertFailures, LeaveTheSourceFolderAndTheProjectAsTheyWere) {
     return text;
   };
   for (const Case& c : cases) {
+    // Permissions do not hold back the superuser.
+    if (c.read_only_subfolder && geteuid() == 0) {
+      std::cout << "not shown as the superuser: " << c.what << "\n";
+      continue;
+    }
     for (const bool earlier : {false, true}) {
       test::TempFolder folder;
       const std::string root = folder.Path("");
@@ -321,6 +340,9 @@ TEST(ConvertFailures, LeaveTheSourceFolderAndTheProjectAsTheyWere) {
           test::zip::Entry& entry = builder.Add("OEBPS/z/last.xhtml", DeflateFailingHalfway(), 99);
           entry.local.method = entry.central.method = test::zip::kDeflated;
         }
+        if (last == Last::kWrongCrc) {
+          builder.Add("OEBPS/z/last.xhtml", "new last", test::zip::kDeflated).central.crc32 ^= 1;
+        }
         if (last == Last::kLarge) {
           builder.Add("OEBPS/z/last.xhtml", std::string(300000, 'x'), test::zip::kStored);
         }
@@ -333,7 +355,12 @@ TEST(ConvertFailures, LeaveTheSourceFolderAndTheProjectAsTheyWere) {
         ASSERT_EQ(RunCommand({"convert", book, "--quiet"}).status, kExitDone) << c.what;
       }
       write_book(c.last);
-      const std::string book_bytes = test::ReadFile(book);
+      const std::filesystem::path subfolder = folder.Path("BookSource/z");
+      if (c.read_only_subfolder) {
+        std::filesystem::create_directories(subfolder);
+        std::filesystem::permissions(subfolder, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::remove);
+      }
       const auto before = Snapshot(folder.path().string());
 
       std::vector<std::string> arguments = {"convert", book, "--quiet"};
@@ -351,6 +378,10 @@ TEST(ConvertFailures, LeaveTheSourceFolderAndTheProjectAsTheyWere) {
         EXPECT_EQ(outcome.err, expected) << what;
       }
       EXPECT_EQ(Snapshot(folder.path().string()), before) << what;
+      if (c.read_only_subfolder) {
+        std::filesystem::permissions(subfolder, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+      }
     }
   }
 }
