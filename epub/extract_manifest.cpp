@@ -150,7 +150,12 @@ ExtractedFiles StageManifestFiles(const Book& book, const std::string& source_fo
       throw std::runtime_error(
           FormatMessage(messages::kCannotCreateFile, {target_path, error.what()}));
     }
-    book.epub_archive.ReadInto(item.entry_name, *file);
+    try {
+      book.epub_archive.ReadInto(item.entry_name, *file);
+    } catch (const platform::OsError& error) {  // the disk full, for one
+      throw std::runtime_error(
+          FormatMessage(messages::kCannotCreateFile, {target_path, error.what()}));
+    }
     // A new file stays where it is written and is only remembered by name; a replacement waits
     // beside its file, which stays as it was until Commit.
     const bool replaces = file->ReplacesAFile();

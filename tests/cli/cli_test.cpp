@@ -291,7 +291,12 @@ TEST(ConvertFailures, LeaveTheSourceFolderAndTheProjectAsTheyWere) {
        "denied\n",
        false,
        true},
-      {"the disk full at the last item", Last::kLarge, {}, "lintwick-cli: @/Book.epub: *", true},
+      {"the disk full at the last item",
+       Last::kLarge,
+       {},
+       "lintwick-cli: @/Book.epub: Cannot create file \"@/BookSource/z/last.xhtml\". File too "
+       "large\n",
+       true},
       {"the project folder missing",
        Last::kGood,
        {"--project", "@/missing/Book.wfpx"},
