@@ -98,6 +98,15 @@ void FlintwickHandlers::JvDragDrop1Drop(const std::vector<std::string>& names) {
   OpenChosenEpub();
 }
 
+void FlintwickHandlers::OpenBookFromCommandLine(const std::vector<std::string>& arguments) {
+  if (arguments.empty() || arguments.front().empty()) return;
+  std::error_code error;
+  const std::filesystem::path absolute =
+      std::filesystem::absolute(PathFromUtf8(arguments.front()), error);
+  const std::string name = error ? arguments.front() : Utf8FromPath(absolute);
+  Guarded([&] { JvDragDrop1Drop({name}); });
+}
+
 void FlintwickHandlers::OpenChosenEpub() {
   const epub::OpenEpubResult result = epub::OpenEpub(book_, oepub_.file_name);
   if (result.title) view_.SetFieldText(Field::ttitle, *result.title);

@@ -42,6 +42,10 @@ class FlintwickHandlers : private project::BuilderPrompter {
   void Button1Click();
   // Files dropped on the window: the first one opened without the dialog.
   void JvDragDrop1Drop(const std::vector<std::string>& names);
+  // The program's arguments, once the window shows: a book named there is opened as if it had
+  // been dropped, which is what a file manager's "Open with" asks for. A relative name is taken
+  // from the current folder.
+  void OpenBookFromCommandLine(const std::vector<std::string>& arguments);
   // "2) Convert": extraction and project; reports its own failures.
   void Button2Click();
   // "3) Open Project": Weftpress started on the project file.

@@ -3,7 +3,9 @@
 #include <fontconfig/fontconfig.h>
 
 #include <QApplication>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/qt/theme.h"
 #include "app/qt/uflintwick.h"
@@ -28,6 +30,11 @@ int RunLintwick(int argc, char** argv) {
                     {platform::SystemClock(), platform::SystemGuidSource(),
                      project::BuiltinTemplate(), platform::AppDataFolder()});
   window.show();
+  std::vector<std::string> arguments;
+  for (const QString& argument : QApplication::arguments().mid(1)) {
+    arguments.push_back(argument.toStdString());
+  }
+  window.handlers().OpenBookFromCommandLine(arguments);
   return QApplication::exec();
 }
 

@@ -284,6 +284,35 @@ std::vector<Script> Scripts() {
         Box("Lintwick", kInvalidBook, BoxIcon::kError)},
        {{Field::ttitle, ""}}},
       {"empty drop", true, [](F f) { f.Drop({}); }, State::kSelect, {}},
+      {"a book named on the command line opens as a dropped one",
+       true,
+       [](F f) {
+         f.handlers->OpenBookFromCommandLine({f.book, "ignored.epub"});
+       },
+       State::kConvert,
+       {},
+       {{Field::ttitle, "The Lamplighter's Almanac"}, {Field::fich, "{dir}/Alice.wfpx"}},
+       [](F f) { EXPECT_EQ(f.handlers->oepub().file_name, f.book); }},
+      {"a relative name on the command line is taken from the current folder",
+       true,
+       [](F f) {
+         const fs::path saved = fs::current_path();
+         fs::current_path(f.folder.path());
+         f.handlers->OpenBookFromCommandLine({"Alice.epub"});
+         fs::current_path(saved);
+       },
+       State::kConvert,
+       {},
+       {{Field::fich, "{dir}/Alice.wfpx"}, {Field::tsource, "{dir}/AliceSource/"}}},
+      {"a command line without a book, or naming none",
+       true,
+       [](F f) {
+         f.handlers->OpenBookFromCommandLine({});
+         f.handlers->OpenBookFromCommandLine({""});
+         f.handlers->OpenBookFromCommandLine({f.folder.Path("missing.epub")});
+       },
+       State::kSelect,
+       {Box("Lintwick", kInvalidBook, BoxIcon::kError)}},
       {"convert",
        true,
        [](F f) {
