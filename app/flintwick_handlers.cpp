@@ -8,6 +8,7 @@
 #include "app/messages.h"
 #include "app/settings.h"
 #include "epub/open_epub.h"
+#include "lintwick_version.h"
 #include "platform/file_system_path.h"
 #include "platform/format_message.h"
 #include "platform/paths.h"
@@ -207,8 +208,9 @@ void FlintwickHandlers::Help1Click() {
 }
 
 void FlintwickHandlers::About1Click() {
-  prompter_.Show(PlainBox(FormatMessage(
-      messages::kAbout, {settings::kRightsLine, settings::kAuthorLine, settings::kWebSite})));
+  prompter_.Show(
+      PlainBox(FormatMessage(messages::kAbout, {kVersionMajorMinor, settings::kRightsLine,
+                                                settings::kAuthorLine, settings::kWebSite})));
 }
 
 void FlintwickHandlers::ShowErrorBox(const std::string& message) {

@@ -26,9 +26,10 @@ inline constexpr const char* kMissingHost =
 inline constexpr const char* kHostNotFound =
     "Weftpress was not found on your computer; please install it: go to %s";
 
-// The About box; "%s" are the rights line, the author line and the web site.
+// The About box; "%s" are the version (major.minor), the rights line, the author line and the
+// web site.
 inline constexpr const char* kAbout =
-    "Lintwick version 1.0\r\n%s\r\n%s\r\n\r\nThis program is a free add-on for "
+    "Lintwick version %s\r\n%s\r\n%s\r\n\r\nThis program is a free add-on for "
     "Weftpress.\r\n\r\n%s";
 
 }  // namespace lintwick::app::messages

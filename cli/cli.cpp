@@ -11,6 +11,7 @@
 #include "cli/terminal_progress.h"
 #include "epub/extract_manifest.h"
 #include "epub/open_epub.h"
+#include "lintwick_version.h"
 #include "platform/detailed_error.h"
 #include "platform/file_system_path.h"
 #include "platform/format_message.h"
@@ -180,7 +181,7 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
     return kExitDone;
   }
   if (arguments.size() == 1 && arguments[0] == "--version") {
-    out << "lintwick-cli " << LINTWICK_VERSION << "\n";
+    out << "lintwick-cli " << kVersion << "\n";
     return kExitDone;
   }
   Command command;

@@ -10,6 +10,7 @@
 #include "app/qt/theme.h"
 #include "app/qt/uflintwick.h"
 #include "app/settings.h"
+#include "lintwick_version.h"
 #include "platform/platform.h"
 #include "project/builtin_template.h"
 
@@ -25,6 +26,7 @@ int RunLintwick(int argc, char** argv) {
   // The title of the plain and error boxes is settings::kApplicationTitle; the window's own
   // caption names it in the task bar.
   QApplication::setApplicationName(settings::kApplicationTitle);
+  QApplication::setApplicationVersion(kVersion);
   ApplyCarbonTheme(application);
   Tflintwick window(nullptr, SystemHost(),
                     {platform::SystemClock(), platform::SystemGuidSource(),

@@ -83,7 +83,7 @@ TEST(Cli, BadUsageExitsWithTwo) {
     EXPECT_TRUE(help.out.starts_with("Usage:\n" + first_line)) << help.out;
     EXPECT_EQ(help.out.find("--version"), std::string::npos) << help.out;
   }
-  EXPECT_NE(RunCommand({"--version"}).out.find("lintwick-cli "), std::string::npos);
+  EXPECT_EQ(RunCommand({"--version"}).out, "lintwick-cli 1.0.0\n");
 }
 
 TEST(Cli, InfoPrintsWhatOpeningProposes) {
