@@ -13,7 +13,7 @@
 #include "platform/paths.h"
 #include "platform/unicode.h"
 #include "project/convert_book.h"
-#include "project/project_messages.h"
+#include "project/messages.h"
 
 namespace lintwick::app {
 

@@ -6,7 +6,7 @@
 #include "app/settings.h"
 #include "platform/format_message.h"
 #include "platform/platform.h"
-#include "project/project_messages.h"
+#include "project/messages.h"
 
 namespace lintwick::app {
 

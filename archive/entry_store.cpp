@@ -5,7 +5,7 @@
 
 #include "archive/QFichMag.h"
 #include "archive/archive_limits.h"
-#include "archive/archive_messages.h"
+#include "archive/messages.h"
 
 namespace lintwick {
 

@@ -5,8 +5,8 @@
 
 #include "archive/QFichMagZip.h"
 #include "archive/archive_limits.h"
-#include "archive/archive_messages.h"
 #include "archive/dos_date_time.h"
+#include "archive/messages.h"
 #include "archive/raw_deflate.h"
 
 namespace lintwick {

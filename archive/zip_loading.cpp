@@ -7,8 +7,8 @@
 
 #include "archive/QFichMagZip.h"
 #include "archive/archive_limits.h"
-#include "archive/archive_messages.h"
 #include "archive/little_endian.h"
+#include "archive/messages.h"
 
 namespace lintwick {
 

@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "archive/QFichMagZip.h"
-#include "archive/archive_messages.h"
 #include "archive/little_endian.h"
+#include "archive/messages.h"
 
 namespace lintwick {
 

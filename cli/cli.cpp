@@ -18,7 +18,7 @@
 #include "project/build_project.h"
 #include "project/builtin_template.h"
 #include "project/convert_book.h"
-#include "project/project_messages.h"
+#include "project/messages.h"
 
 namespace lintwick::cli {
 

@@ -4,7 +4,7 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "epub/archive_messages.h"
+#include "epub/messages.h"
 #include "epub/zip_records.h"
 #include "platform/platform.h"
 #include "platform/unicode.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "epub/archive_messages.h"
 #include "epub/central_directory.h"
+#include "epub/messages.h"
 #include "epub/raw_inflater.h"
 #include "epub/whole_inflater.h"
 #include "epub/zip_records.h"

@@ -114,9 +114,9 @@ OpenEpubResult ReadBook(Book& book, const std::string& file_name) {
   OpenEpubResult result;
   if (const xml::Element* metadata = PackageChild(*root, "metadata", "metadata", kOpfNamespace)) {
     result.title =
-        PackageChildText(*metadata, "dc:title", "title", kDublinCoreNamespace, "No title");
-    result.author =
-        PackageChildText(*metadata, "dc:creator", "creator", kDublinCoreNamespace, "No author");
+        PackageChildText(*metadata, "dc:title", "title", kDublinCoreNamespace, messages::kNoTitle);
+    result.author = PackageChildText(*metadata, "dc:creator", "creator", kDublinCoreNamespace,
+                                     messages::kNoAuthor);
   }
   ProposedPaths paths = ProposePaths(file_name);
   result.project_path = std::move(paths.project_path);

@@ -6,12 +6,13 @@
 
 #include "archive/QFichMag.h"
 #include "archive/QFichMagZip.h"
+#include "epub/messages.h"
 #include "platform/file_system_path.h"
 #include "platform/format_message.h"
 #include "platform/paths.h"
 #include "project/home_page.h"
+#include "project/messages.h"
 #include "project/path_rules.h"
-#include "project/project_messages.h"
 #include "project/table_of_contents.h"
 #include "xml/field_document.h"
 #include "xml/tree_document.h"
@@ -126,7 +127,7 @@ bool ProjectBuilder::Prepare() {
     platform::CheckCreatable(inputs_.project_path);
   } catch (const platform::OsError& error) {
     throw std::runtime_error(
-        FormatMessage(messages::kCannotCreateFile, {inputs_.project_path, error.what()}));
+        FormatMessage(epub::messages::kCannotCreateFile, {inputs_.project_path, error.what()}));
   }
   TZipFile archive(services_.clock);
   try {
@@ -185,7 +186,7 @@ void ProjectBuilder::Commit() {
     pending_->Commit();
   } catch (const platform::OsError& error) {
     throw std::runtime_error(
-        FormatMessage(messages::kCannotCreateFile, {inputs_.project_path, error.what()}));
+        FormatMessage(epub::messages::kCannotCreateFile, {inputs_.project_path, error.what()}));
   }
   pending_.reset();
 }
@@ -269,7 +270,7 @@ void ProjectBuilder::SaveProject() {
     pending_ = std::move(file);
   } catch (const platform::OsError& error) {
     throw std::runtime_error(
-        FormatMessage(messages::kCannotCreateFile, {inputs_.project_path, error.what()}));
+        FormatMessage(epub::messages::kCannotCreateFile, {inputs_.project_path, error.what()}));
   }
 }
 

@@ -4,8 +4,8 @@
 #include "platform/file_system_path.h"
 #include "platform/unicode.h"
 #include "xml/field_nodes.h"
+#include "xml/messages.h"
 #include "xml/xml_limits.h"
-#include "xml/xml_messages.h"
 
 namespace lintwick::xml {
 

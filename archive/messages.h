@@ -1,10 +1,12 @@
 // Every message of the project archive codec and entry store, shown to the user as they are.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "archive/archive_limits.h"
+#include "platform/format_message.h"
 
 namespace lintwick::archive_messages {
 
@@ -15,7 +17,7 @@ inline constexpr const char* kEntryTooLarge = "The entry is larger than a zip ar
 
 // `name` is UTF-8 text.
 inline std::string CrcError(std::string_view name) {
-  return "CRC Error in \"" + std::string(name) + "\"";
+  return FormatMessage("CRC Error in \"%s\"", {name});
 }
 
 inline std::string MiB(std::uint64_t bytes) {
@@ -24,25 +26,27 @@ inline std::string MiB(std::uint64_t bytes) {
 
 // `name` is UTF-8 text.
 inline std::string EntryBeyondLimit(std::string_view name) {
-  return "The entry \"" + std::string(name) + "\" unpacks to more than " +
-         MiB(archive_limits::kMaxEntrySize) + ", more than a project archive may hold";
+  return FormatMessage(
+      "The entry \"%s\" unpacks to more than %s, more than a project archive may hold",
+      {name, MiB(archive_limits::kMaxEntrySize)});
 }
 inline std::string ArchiveBeyondLimit() {
-  return "The archive is larger than " + MiB(archive_limits::kMaxArchiveSize) +
-         ", more than a project archive may be";
+  return FormatMessage("The archive is larger than %s, more than a project archive may be",
+                       {MiB(archive_limits::kMaxArchiveSize)});
 }
 inline std::string TooManyEntries() {
-  return "The archive holds more than " + std::to_string(archive_limits::kMaxEntryCount) +
-         " entries, more than a zip archive can count";
+  return FormatMessage("The archive holds more than %s entries, more than a zip archive can count",
+                       {std::to_string(archive_limits::kMaxEntryCount)});
 }
 // `file_name` is UTF-8 text.
 inline std::string FileBeyondLimit(std::string_view file_name) {
-  return "The file \"" + std::string(file_name) + "\" is larger than " +
-         MiB(archive_limits::kMaxArchiveSize) + ", more than a project archive may be";
+  return FormatMessage("The file \"%s\" is larger than %s, more than a project archive may be",
+                       {file_name, MiB(archive_limits::kMaxArchiveSize)});
 }
 inline std::string StoreBeyondLimit() {
-  return "The entries of the archive unpack to more than " + MiB(archive_limits::kMaxStoreSize) +
-         ", more than a project archive may hold";
+  return FormatMessage(
+      "The entries of the archive unpack to more than %s, more than a project archive may hold",
+      {MiB(archive_limits::kMaxStoreSize)});
 }
 
 }  // namespace lintwick::archive_messages
