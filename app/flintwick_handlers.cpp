@@ -26,15 +26,15 @@ constexpr Button kBrowseButtons[] = {Button::bselwfp, Button::bselexe, Button::b
 
 bool NamesExistingFile(const std::string& path) {
   std::error_code error;
-  return !path.empty() && std::filesystem::is_regular_file(PathFromUtf8(path), error);
+  return !path.empty() && std::filesystem::is_regular_file(platform::PathFromUtf8(path), error);
 }
 
 }  // namespace
 
 std::string ProgramPathFor(const std::string& project_path) {
   // Upper-casing keeps every character's UTF-16 length, so positions carry over in UTF-16.
-  const std::u16string text = Utf8ToUtf16(project_path);
-  const std::u16string upper = Utf8ToUtf16(platform::UpperCase(project_path));
+  const std::u16string text = platform::Utf8ToUtf16(project_path);
+  const std::u16string upper = platform::Utf8ToUtf16(platform::UpperCase(project_path));
   const std::u16string extension = u".WFPX";
   std::u16string result;
   std::size_t from = 0;
@@ -45,16 +45,17 @@ std::string ProgramPathFor(const std::string& project_path) {
     from = at + extension.size();
   }
   result += text.substr(from);
-  return Utf16ToUtf8(result);
+  return platform::Utf16ToUtf8(result);
 }
 
-std::string SourceFolderFor(const std::string& project_path, PathStyle style) {
-  return WithTrailingSeparator(FolderPart(project_path, style), style) +
-         FileNameWithoutExtension(project_path, style) + "Source" + Separator(style);
+std::string SourceFolderFor(const std::string& project_path, platform::PathStyle style) {
+  return platform::WithTrailingSeparator(platform::FolderPart(project_path, style), style) +
+         platform::FileNameWithoutExtension(project_path, style) + "Source" +
+         platform::Separator(style);
 }
 
 FlintwickHandlers::FlintwickHandlers(WindowView& view, Prompter& prompter, HostSystem& host,
-                                     ConversionServices services, PathStyle path_style)
+                                     ConversionServices services, platform::PathStyle path_style)
     : view_(view),
       prompter_(prompter),
       host_(host),
@@ -94,7 +95,7 @@ void FlintwickHandlers::Button1Click() {
 void FlintwickHandlers::JvDragDrop1Drop(const std::vector<std::string>& names) {
   if (names.empty()) return;
   // The dropped name stays the dialog's name: the next "1) Open epub..." preselects it.
-  oepub_.file_name = WithNativeSeparators(names.front(), path_style_);
+  oepub_.file_name = platform::WithNativeSeparators(names.front(), path_style_);
   OpenChosenEpub();
 }
 
@@ -163,7 +164,7 @@ bool FlintwickHandlers::ChooseFileFor(Field field, FileChooser& chooser) {
 
 bool FlintwickHandlers::ChooseFile(FileChooser& chooser) {
   if (!prompter_.ChooseFile(chooser)) return false;
-  chooser.file_name = WithNativeSeparators(chooser.file_name, path_style_);
+  chooser.file_name = platform::WithNativeSeparators(chooser.file_name, path_style_);
   return true;
 }
 
@@ -189,7 +190,7 @@ void FlintwickHandlers::bselfoldClick() {
   std::string folder = view_.FieldText(Field::tsource);
   if (!platform::FolderExists(folder)) folder.clear();
   if (prompter_.ChooseFolder(messages::kChooseSourceFolder, folder, true)) {
-    view_.SetFieldText(Field::tsource, WithNativeSeparators(folder, path_style_));
+    view_.SetFieldText(Field::tsource, platform::WithNativeSeparators(folder, path_style_));
   }
 }
 
@@ -198,7 +199,7 @@ void FlintwickHandlers::Help1Click() {
 }
 
 void FlintwickHandlers::About1Click() {
-  prompter_.Show(PlainBox(FormatMessage(
+  prompter_.Show(PlainBox(platform::FormatMessage(
       messages::kAbout, {settings::kRightsLine, settings::kAuthorLine, settings::kWebSite})));
 }
 

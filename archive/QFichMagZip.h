@@ -16,7 +16,7 @@
 
 #include "platform/platform.h"
 
-namespace lintwick {
+namespace lintwick::archive {
 
 inline constexpr std::uint32_t kLocalFileSignature = 0x04034B50;
 inline constexpr std::uint32_t kFileHeaderSignature = 0x02014B50;
@@ -145,4 +145,4 @@ class TZipFile {
   std::string comment_;
 };
 
-}  // namespace lintwick
+}  // namespace lintwick::archive

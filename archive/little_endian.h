@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace lintwick::little_endian {
+namespace lintwick::archive::little_endian {
 
 inline std::uint16_t Get16(const unsigned char* at) {
   return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
@@ -22,4 +22,4 @@ inline void Put32(std::string& out, std::uint32_t value) {
   Put16(out, static_cast<std::uint16_t>(value >> 16));
 }
 
-}  // namespace lintwick::little_endian
+}  // namespace lintwick::archive::little_endian

@@ -8,7 +8,7 @@
 #include "archive/archive_limits.h"
 #include "platform/format_message.h"
 
-namespace lintwick::archive_messages {
+namespace lintwick::archive::messages {
 
 inline constexpr const char* kIndexOutOfRange = "Index out of range.";
 inline constexpr const char* kStreamWriteError = "Stream write error";
@@ -17,36 +17,39 @@ inline constexpr const char* kEntryTooLarge = "The entry is larger than a zip ar
 
 // `name` is UTF-8 text.
 inline std::string CrcError(std::string_view name) {
-  return FormatMessage("CRC Error in \"%s\"", {name});
+  return platform::FormatMessage("CRC Error in \"%s\"", {name});
 }
 
 inline std::string MiB(std::uint64_t bytes) {
-  return std::to_string(bytes / archive_limits::kMiB) + " MiB";
+  return std::to_string(bytes / limits::kMiB) + " MiB";
 }
 
 // `name` is UTF-8 text.
 inline std::string EntryBeyondLimit(std::string_view name) {
-  return FormatMessage(
+  return platform::FormatMessage(
       "The entry \"%s\" unpacks to more than %s, more than a project archive may hold",
-      {name, MiB(archive_limits::kMaxEntrySize)});
+      {name, MiB(limits::kMaxEntrySize)});
 }
 inline std::string ArchiveBeyondLimit() {
-  return FormatMessage("The archive is larger than %s, more than a project archive may be",
-                       {MiB(archive_limits::kMaxArchiveSize)});
+  return platform::FormatMessage(
+      "The archive is larger than %s, more than a project archive may be",
+      {MiB(limits::kMaxArchiveSize)});
 }
 inline std::string TooManyEntries() {
-  return FormatMessage("The archive holds more than %s entries, more than a zip archive can count",
-                       {std::to_string(archive_limits::kMaxEntryCount)});
+  return platform::FormatMessage(
+      "The archive holds more than %s entries, more than a zip archive can count",
+      {std::to_string(limits::kMaxEntryCount)});
 }
 // `file_name` is UTF-8 text.
 inline std::string FileBeyondLimit(std::string_view file_name) {
-  return FormatMessage("The file \"%s\" is larger than %s, more than a project archive may be",
-                       {file_name, MiB(archive_limits::kMaxArchiveSize)});
+  return platform::FormatMessage(
+      "The file \"%s\" is larger than %s, more than a project archive may be",
+      {file_name, MiB(limits::kMaxArchiveSize)});
 }
 inline std::string StoreBeyondLimit() {
-  return FormatMessage(
+  return platform::FormatMessage(
       "The entries of the archive unpack to more than %s, more than a project archive may hold",
-      {MiB(archive_limits::kMaxStoreSize)});
+      {MiB(limits::kMaxStoreSize)});
 }
 
-}  // namespace lintwick::archive_messages
+}  // namespace lintwick::archive::messages

@@ -9,7 +9,7 @@
 #include "archive/messages.h"
 #include "archive/raw_deflate.h"
 
-namespace lintwick {
+namespace lintwick::archive {
 
 namespace {
 
@@ -60,13 +60,13 @@ std::int32_t TZipFile::Count() const {
 }
 
 std::size_t TZipFile::CheckedIndex(std::int32_t i) const {
-  if (i < 0 || i >= Count()) throw std::out_of_range(archive_messages::kIndexOutOfRange);
+  if (i < 0 || i >= Count()) throw std::out_of_range(messages::kIndexOutOfRange);
   return static_cast<std::size_t>(i);
 }
 
 void TZipFile::AddFile(std::string_view name, std::uint32_t attributes) {
   if (name.size() > std::numeric_limits<std::uint16_t>::max()) {
-    throw std::length_error(archive_messages::kNameTooLong);
+    throw std::length_error(messages::kNameTooLong);
   }
   TLocalFile local;
   local.signature = kLocalFileSignature;
@@ -85,11 +85,11 @@ void TZipFile::AddFile(std::string_view name, std::uint32_t attributes) {
 void TZipFile::SetUncompressed(std::int32_t i, std::string_view value) {
   const std::size_t index = CheckedIndex(i);
   if (value.size() > std::numeric_limits<std::uint32_t>::max()) {
-    throw std::length_error(archive_messages::kEntryTooLarge);
+    throw std::length_error(messages::kEntryTooLarge);
   }
   std::string data = DeflateRaw(value);
   if (data.size() > std::numeric_limits<std::uint32_t>::max()) {
-    throw std::length_error(archive_messages::kEntryTooLarge);
+    throw std::length_error(messages::kEntryTooLarge);
   }
   TLocalFile& local = local_files_[index];
   local.signature = kLocalFileSignature;
@@ -115,13 +115,13 @@ std::uint64_t TZipFile::UncompressedBound(std::int32_t i) const {
 
 std::string TZipFile::GetUncompressed(std::int32_t i) const {
   const TLocalFile& local = local_files_[CheckedIndex(i)];
-  if (UncompressedBound(i) > archive_limits::kMaxEntrySize) {
-    throw EZipFileTooLarge(archive_messages::EntryBeyondLimit(platform::AnsiToUtf8(local.name)));
+  if (UncompressedBound(i) > limits::kMaxEntrySize) {
+    throw EZipFileTooLarge(messages::EntryBeyondLimit(platform::AnsiToUtf8(local.name)));
   }
   std::string result =
       local.method == kStored ? local.data : InflateRaw(local.data, local.uncompressed_size);
   if (Crc32(result) != local.crc32) {
-    throw EZipFileCRCError(archive_messages::CrcError(platform::AnsiToUtf8(local.name)));
+    throw EZipFileCRCError(messages::CrcError(platform::AnsiToUtf8(local.name)));
   }
   return result;
 }
@@ -130,4 +130,4 @@ const std::string& TZipFile::GetName(std::int32_t i) const {
   return local_files_[CheckedIndex(i)].name;
 }
 
-}  // namespace lintwick
+}  // namespace lintwick::archive

@@ -10,7 +10,7 @@
 #include "archive/little_endian.h"
 #include "archive/messages.h"
 
-namespace lintwick {
+namespace lintwick::archive {
 
 namespace {
 
@@ -58,8 +58,8 @@ class RecordReader {
     stream_.read(static_cast<char*>(buffer), static_cast<std::streamsize>(length));
     const auto got = static_cast<std::size_t>(stream_.gcount());
     read_ += got;
-    if (read_ > archive_limits::kMaxArchiveSize) {
-      throw EZipFileTooLarge(archive_messages::ArchiveBeyondLimit());
+    if (read_ > limits::kMaxArchiveSize) {
+      throw EZipFileTooLarge(messages::ArchiveBeyondLimit());
     }
     return got;
   }
@@ -143,8 +143,8 @@ void TZipFile::LoadFromStream(std::istream& stream) {
 
   const std::size_t first_entry = local_files_.size();
   while (value == kLocalFileSignature) {
-    if (local_files_.size() - first_entry == archive_limits::kMaxEntryCount) {
-      throw EZipFileTooLarge(archive_messages::TooManyEntries());
+    if (local_files_.size() - first_entry == limits::kMaxEntryCount) {
+      throw EZipFileTooLarge(messages::TooManyEntries());
     }
     TLocalFile& local = local_files_.emplace_back();
     file_headers_.emplace_back();
@@ -175,10 +175,8 @@ void TZipFile::LoadFromStream(std::istream& stream) {
 void TZipFile::LoadFromFile(const std::string& file_name) {
   // Held against writers while it is read, and released at once on every path.
   const std::unique_ptr<platform::HeldFile> file = platform::HeldFile::Open(file_name);
-  const auto beyond_limit = [&] {
-    return EZipFileTooLarge(archive_messages::FileBeyondLimit(file_name));
-  };
-  if (file->Size() > archive_limits::kMaxArchiveSize) throw beyond_limit();
+  const auto beyond_limit = [&] { return EZipFileTooLarge(messages::FileBeyondLimit(file_name)); };
+  if (file->Size() > limits::kMaxArchiveSize) throw beyond_limit();
   std::string bytes;
   std::array<char, kReadStep> buffer;
   for (std::uint64_t offset = 0;;) {
@@ -186,11 +184,11 @@ void TZipFile::LoadFromFile(const std::string& file_name) {
     bytes.append(buffer.data(), got);
     offset += got;
     // The file may grow while it is read.
-    if (bytes.size() > archive_limits::kMaxArchiveSize) throw beyond_limit();
+    if (bytes.size() > limits::kMaxArchiveSize) throw beyond_limit();
     if (got < buffer.size()) break;
   }
   std::istringstream stream(std::move(bytes));
   LoadFromStream(stream);
 }
 
-}  // namespace lintwick
+}  // namespace lintwick::archive

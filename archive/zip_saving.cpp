@@ -7,7 +7,7 @@
 #include "archive/little_endian.h"
 #include "archive/messages.h"
 
-namespace lintwick {
+namespace lintwick::archive {
 
 namespace {
 
@@ -92,7 +92,7 @@ void TZipFile::SaveToStream(std::ostream& stream) {
   };
   PutEndRecord(out, end_record_, comment_);
   stream.write(out.data(), static_cast<std::streamsize>(out.size()));
-  if (!stream) throw std::runtime_error(archive_messages::kStreamWriteError);
+  if (!stream) throw std::runtime_error(messages::kStreamWriteError);
 }
 
 void TZipFile::SaveToFile(const std::string& file_name) {
@@ -104,4 +104,4 @@ void TZipFile::SaveToFile(const std::string& file_name) {
   file->Commit();
 }
 
-}  // namespace lintwick
+}  // namespace lintwick::archive

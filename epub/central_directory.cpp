@@ -119,8 +119,8 @@ std::vector<CentralEntry> ParseEntries(std::string_view directory, std::uint64_t
     entry.uncompressed_size = LoadU32(header + 24);
     entry.local_header_offset = LoadU32(header + 42);
     ApplyZip64Extra(directory.substr(kCentralHeaderSize + name_length, extra_length), entry);
-    entry.name =
-        (entry.flags & kFlagUtf8Name) ? std::string(stored_name) : Cp437ToUtf8(stored_name);
+    entry.name = (entry.flags & kFlagUtf8Name) ? std::string(stored_name)
+                                               : platform::Cp437ToUtf8(stored_name);
     entries.push_back(std::move(entry));
     directory.remove_prefix(record_size);
   }

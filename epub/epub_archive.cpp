@@ -30,8 +30,9 @@ constexpr std::size_t kExtraFieldAllowance = 256;
 
 std::string AbsolutePath(const std::string& file_name) {
   std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(PathFromUtf8(file_name), error);
-  return error ? file_name : Utf8FromPath(absolute);
+  const std::filesystem::path absolute =
+      std::filesystem::absolute(platform::PathFromUtf8(file_name), error);
+  return error ? file_name : platform::Utf8FromPath(absolute);
 }
 
 void FillLocalHeader(std::string_view bytes, LocalHeader& header) {
@@ -47,7 +48,7 @@ void FillLocalHeader(std::string_view bytes, LocalHeader& header) {
   const std::uint16_t name_length = LoadU16(fixed + 26);
   const std::uint16_t extra_length = LoadU16(fixed + 28);
   const std::string_view name = bytes.substr(kLocalHeaderSize, name_length);
-  header.name = (header.flags & kFlagUtf8Name) ? std::string(name) : Cp437ToUtf8(name);
+  header.name = (header.flags & kFlagUtf8Name) ? std::string(name) : platform::Cp437ToUtf8(name);
   header.extra = std::string(bytes.substr(kLocalHeaderSize + name_length, extra_length));
 }
 

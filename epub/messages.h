@@ -26,11 +26,11 @@ inline constexpr const char* kEntryNotFound = "The specified file was not found"
 inline constexpr const char* kUnsupportedMethod = "Item not found";
 
 inline std::string CannotOpenFile(const std::string& path, const std::string& system_text) {
-  return FormatMessage("Cannot open file \"%s\". %s", {path, system_text});
+  return platform::FormatMessage("Cannot open file \"%s\". %s", {path, system_text});
 }
 
 inline std::string EntryTooLarge(std::string_view name) {
-  return FormatMessage("The entry \"%s\" is larger than allowed", {name});
+  return platform::FormatMessage("The entry \"%s\" is larger than allowed", {name});
 }
 
 // Opening a book.

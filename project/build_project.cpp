@@ -19,6 +19,11 @@
 
 namespace lintwick::project {
 
+using archive::ReplaceAll;
+using archive::TQFichMag;
+using archive::TZipFile;
+using platform::FormatMessage;
+
 namespace {
 
 constexpr const char* kSettingsEntry = "settings.xml";
@@ -39,13 +44,13 @@ constexpr std::size_t kMaxSettingsSize = 1024 * 1024;
 // A template path names a template only when it is an existing file.
 bool NamesExistingFile(const std::string& path) {
   std::error_code error;
-  return !path.empty() && std::filesystem::is_regular_file(PathFromUtf8(path), error);
+  return !path.empty() && std::filesystem::is_regular_file(platform::PathFromUtf8(path), error);
 }
 
 std::string PreferencesPath(const std::string& app_data_folder) {
-  const char separator = Separator(kNativePathStyle);
-  return WithTrailingSeparator(app_data_folder) + "Ostrand Software" + separator + "Weftpress 4" +
-         separator + "wfprefer.xml";
+  const char separator = platform::Separator(platform::kNativePathStyle);
+  return platform::WithTrailingSeparator(app_data_folder) + "Ostrand Software" + separator +
+         "Weftpress 4" + separator + "wfprefer.xml";
 }
 
 // One entry's bytes through the store's stream interface, moved out of the stream.
@@ -235,11 +240,11 @@ void ProjectBuilder::WriteFields() {
 // The recorded values are Weftpress's, a Windows program's, on every system: its paths, with the
 // path rules in Windows style.
 void ProjectBuilder::WriteSettings(const epub::Book& book) {
-  constexpr PathStyle kHostStyle = PathStyle::kWindows;
+  constexpr platform::PathStyle kHostStyle = platform::PathStyle::kWindows;
   std::string href = FindHomePage(book);
   ReplaceAll(href, "/", "\\");
-  const std::string source = WithTrailingSeparator(recorded_.source_folder, kHostStyle);
-  const std::string project_folder = FolderPart(recorded_.project, kHostStyle);
+  const std::string source = platform::WithTrailingSeparator(recorded_.source_folder, kHostStyle);
+  const std::string project_folder = platform::FolderPart(recorded_.project, kHostStyle);
   xml::Element& settings = *template_->main_settings;
   xml::SetChildText(settings, "Version", kFormatVersion);
   xml::SetChildText(settings, "Homepage", source + href);

@@ -117,7 +117,7 @@ class FieldReader {
         Fail(messages::UnknownReference(raw.substr(
             ampersand, semicolon == std::string_view::npos ? 1 : semicolon + 1 - ampersand)));
       }
-      AppendUtf8(out, reference->code_point);
+      platform::AppendUtf8(out, reference->code_point);
       i = ampersand + reference->length;
     }
   }

@@ -7,7 +7,7 @@
 #include "archive/QFichMagZip.h"
 #include "tests/support/zip_builder.h"
 
-namespace lintwick {
+namespace lintwick::archive {
 namespace {
 
 using test::zip::kDeflated;
@@ -247,4 +247,4 @@ TEST(TZipFileLoad, GeneralPurposeFlagsAreNotInterpreted) {
 }
 
 }  // namespace
-}  // namespace lintwick
+}  // namespace lintwick::archive
