@@ -18,10 +18,6 @@
 
 namespace lintwick::archive {
 
-inline constexpr std::uint32_t kLocalFileSignature = 0x04034B50;
-inline constexpr std::uint32_t kFileHeaderSignature = 0x02014B50;
-inline constexpr std::uint32_t kEndRecordSignature = 0x06054B50;
-
 // An entry's local file header in file order, then its name, extra field and compressed bytes.
 // The three lengths always equal the sizes of their strings.
 struct TLocalFile {

@@ -4,8 +4,8 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "archive/zip_layout.h"
 #include "epub/messages.h"
-#include "epub/zip_records.h"
 #include "platform/platform.h"
 #include "platform/unicode.h"
 
@@ -13,7 +13,7 @@ namespace lintwick::epub {
 
 namespace {
 
-using namespace zip;
+using namespace archive::zip_layout;
 
 [[noreturn]] void Fail(const char* message) {
   throw std::runtime_error(message);

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "archive/zip_layout.h"
 #include "epub/central_directory.h"
 #include "epub/messages.h"
 #include "epub/raw_inflater.h"
 #include "epub/whole_inflater.h"
-#include "epub/zip_records.h"
 #include "platform/file_system_path.h"
 #include "platform/platform.h"
 #include "platform/unicode.h"
@@ -16,7 +16,7 @@ namespace lintwick::epub {
 
 namespace {
 
-using namespace zip;
+using namespace archive::zip_layout;
 
 // Entry data is read from the file in pieces of this size at most.
 constexpr std::size_t kInputChunkSize = 256 * 1024;
