@@ -14,7 +14,7 @@
 #include "platform/paths.h"
 #include "platform/unicode.h"
 #include "project/convert_book.h"
-#include "project/project_messages.h"
+#include "project/messages.h"
 
 namespace lintwick::app {
 
@@ -27,15 +27,15 @@ constexpr Button kBrowseButtons[] = {Button::bselwfp, Button::bselexe, Button::b
 
 bool NamesExistingFile(const std::string& path) {
   std::error_code error;
-  return !path.empty() && std::filesystem::is_regular_file(PathFromUtf8(path), error);
+  return !path.empty() && std::filesystem::is_regular_file(platform::PathFromUtf8(path), error);
 }
 
 }  // namespace
 
 std::string ProgramPathFor(const std::string& project_path) {
   // Upper-casing keeps every character's UTF-16 length, so positions carry over in UTF-16.
-  const std::u16string text = Utf8ToUtf16(project_path);
-  const std::u16string upper = Utf8ToUtf16(platform::UpperCase(project_path));
+  const std::u16string text = platform::Utf8ToUtf16(project_path);
+  const std::u16string upper = platform::Utf8ToUtf16(platform::UpperCase(project_path));
   const std::u16string extension = u".WFPX";
   std::u16string result;
   std::size_t from = 0;
@@ -46,16 +46,17 @@ std::string ProgramPathFor(const std::string& project_path) {
     from = at + extension.size();
   }
   result += text.substr(from);
-  return Utf16ToUtf8(result);
+  return platform::Utf16ToUtf8(result);
 }
 
-std::string SourceFolderFor(const std::string& project_path, PathStyle style) {
-  return WithTrailingSeparator(FolderPart(project_path, style), style) +
-         FileNameWithoutExtension(project_path, style) + "Source" + Separator(style);
+std::string SourceFolderFor(const std::string& project_path, platform::PathStyle style) {
+  return platform::WithTrailingSeparator(platform::FolderPart(project_path, style), style) +
+         platform::FileNameWithoutExtension(project_path, style) + "Source" +
+         platform::Separator(style);
 }
 
 FlintwickHandlers::FlintwickHandlers(WindowView& view, Prompter& prompter, HostSystem& host,
-                                     ConversionServices services, PathStyle path_style)
+                                     ConversionServices services, platform::PathStyle path_style)
     : view_(view),
       prompter_(prompter),
       host_(host),
@@ -95,7 +96,7 @@ void FlintwickHandlers::Button1Click() {
 void FlintwickHandlers::JvDragDrop1Drop(const std::vector<std::string>& names) {
   if (names.empty()) return;
   // The dropped name stays the dialog's name: the next "1) Open epub..." preselects it.
-  oepub_.file_name = WithNativeSeparators(names.front(), path_style_);
+  oepub_.file_name = platform::WithNativeSeparators(names.front(), path_style_);
   OpenChosenEpub();
 }
 
@@ -103,8 +104,8 @@ void FlintwickHandlers::OpenBookFromCommandLine(const std::vector<std::string>& 
   if (arguments.empty() || arguments.front().empty()) return;
   std::error_code error;
   const std::filesystem::path absolute =
-      std::filesystem::absolute(PathFromUtf8(arguments.front()), error);
-  const std::string name = error ? arguments.front() : Utf8FromPath(absolute);
+      std::filesystem::absolute(platform::PathFromUtf8(arguments.front()), error);
+  const std::string name = error ? arguments.front() : platform::Utf8FromPath(absolute);
   Guarded([&] { JvDragDrop1Drop({name}); });
 }
 
@@ -173,7 +174,7 @@ bool FlintwickHandlers::ChooseFileFor(Field field, FileChooser& chooser) {
 
 bool FlintwickHandlers::ChooseFile(FileChooser& chooser) {
   if (!prompter_.ChooseFile(chooser)) return false;
-  chooser.file_name = WithNativeSeparators(chooser.file_name, path_style_);
+  chooser.file_name = platform::WithNativeSeparators(chooser.file_name, path_style_);
   return true;
 }
 
@@ -199,7 +200,7 @@ void FlintwickHandlers::bselfoldClick() {
   std::string folder = view_.FieldText(Field::tsource);
   if (!platform::FolderExists(folder)) folder.clear();
   if (prompter_.ChooseFolder(messages::kChooseSourceFolder, folder, true)) {
-    view_.SetFieldText(Field::tsource, WithNativeSeparators(folder, path_style_));
+    view_.SetFieldText(Field::tsource, platform::WithNativeSeparators(folder, path_style_));
   }
 }
 
@@ -208,9 +209,9 @@ void FlintwickHandlers::Help1Click() {
 }
 
 void FlintwickHandlers::About1Click() {
-  prompter_.Show(
-      PlainBox(FormatMessage(messages::kAbout, {kVersionMajorMinor, settings::kRightsLine,
-                                                settings::kAuthorLine, settings::kWebSite})));
+  prompter_.Show(PlainBox(platform::FormatMessage(
+      messages::kAbout,
+      {kVersionMajorMinor, settings::kRightsLine, settings::kAuthorLine, settings::kWebSite})));
 }
 
 void FlintwickHandlers::ShowErrorBox(const std::string& message) {

@@ -33,7 +33,8 @@ class FlintwickHandlers : private project::BuilderPrompter {
   // `path_style` is the style of the paths that dialogs and drops hand over; tests of the
   // Windows rules set it on every system.
   FlintwickHandlers(WindowView& view, Prompter& prompter, HostSystem& host,
-                    ConversionServices services, PathStyle path_style = kNativePathStyle);
+                    ConversionServices services,
+                    platform::PathStyle path_style = platform::kNativePathStyle);
 
   // The window is being created: the host check, then SelectState.
   void FormCreate();
@@ -96,7 +97,7 @@ class FlintwickHandlers : private project::BuilderPrompter {
   Prompter& prompter_;
   HostSystem& host_;
   ConversionServices services_;
-  PathStyle path_style_;
+  platform::PathStyle path_style_;
   // The opened EPUB, its package document and its path, for the whole life of the window.
   epub::Book book_;
   FileChooser oepub_ = MakeOepub();
@@ -110,6 +111,7 @@ class FlintwickHandlers : private project::BuilderPrompter {
 std::string ProgramPathFor(const std::string& project_path);
 // The source folder that project Browse derives: the project's folder, its name without the
 // extension, then "Source" and a separator.
-std::string SourceFolderFor(const std::string& project_path, PathStyle style = kNativePathStyle);
+std::string SourceFolderFor(const std::string& project_path,
+                            platform::PathStyle style = platform::kNativePathStyle);
 
 }  // namespace lintwick::app

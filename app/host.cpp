@@ -6,7 +6,7 @@
 #include "app/settings.h"
 #include "platform/format_message.h"
 #include "platform/platform.h"
-#include "project/project_messages.h"
+#include "project/messages.h"
 
 namespace lintwick::app {
 
@@ -51,19 +51,22 @@ std::string HostPath(HostSystem& system) {
 
 void CheckHostAtStartup(HostSystem& system, Prompter& prompter) {
   if (HostPresent(system, HostPath(system))) return;
-  const MessageBox warning = WarningBox(
-      messages::kMissingHostCaption, FormatMessage(messages::kMissingHost, {settings::kWebSite}));
+  const MessageBox warning =
+      WarningBox(messages::kMissingHostCaption,
+                 platform::FormatMessage(messages::kMissingHost, {settings::kWebSite}));
   if (prompter.Show(warning) == BoxAnswer::kYes) system.OpenWebPage(settings::kWebSite);
 }
 
 void OpenProject(HostSystem& system, const std::string& project) {
   const std::string host = HostPath(system);
   if (!HostPresent(system, host)) {
-    throw std::runtime_error(FormatMessage(messages::kHostNotFound, {settings::kWebSite}));
+    throw std::runtime_error(
+        platform::FormatMessage(messages::kHostNotFound, {settings::kWebSite}));
   }
   const std::optional<std::string> document = system.PathForHost(project);
   if (!document)
-    throw std::runtime_error(FormatMessage(project::messages::kHostCannotReach, {project}));
+    throw std::runtime_error(
+        platform::FormatMessage(project::messages::kHostCannotReach, {project}));
   system.StartProgram(host, *document);
 }
 

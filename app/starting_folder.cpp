@@ -2,9 +2,9 @@
 
 namespace lintwick::app {
 
-std::string StartingFolder(const std::string& folder, PathStyle style) {
-  if (style == PathStyle::kPosix && folder.size() == 1) return folder;
-  return WithoutTrailingSeparator(folder, style);
+std::string StartingFolder(const std::string& folder, platform::PathStyle style) {
+  if (style == platform::PathStyle::kPosix && folder.size() == 1) return folder;
+  return platform::WithoutTrailingSeparator(folder, style);
 }
 
 }  // namespace lintwick::app

@@ -9,6 +9,7 @@
 
 namespace lintwick::app {
 
-std::string StartingFolder(const std::string& folder, PathStyle style = kNativePathStyle);
+std::string StartingFolder(const std::string& folder,
+                           platform::PathStyle style = platform::kNativePathStyle);
 
 }  // namespace lintwick::app

@@ -2,7 +2,7 @@
 
 #include "platform/unicode.h"
 
-namespace lintwick {
+namespace lintwick::archive {
 
 const std::array<std::uint8_t, 256> FoldTable = [] {
   std::array<std::uint8_t, 256> table{};
@@ -33,7 +33,7 @@ std::int32_t CompareTextFold(std::u16string_view s1, std::u16string_view s2) {
 }
 
 std::int32_t CompareTextFold(std::string_view s1, std::string_view s2) {
-  return CompareTextFold(Utf8ToUtf16(s1), Utf8ToUtf16(s2));
+  return CompareTextFold(platform::Utf8ToUtf16(s1), platform::Utf8ToUtf16(s2));
 }
 
 bool ReplaceAll(std::string& s, std::string_view old_pattern, std::string_view new_pattern) {
@@ -54,4 +54,4 @@ bool ReplaceAll(std::string& s, std::string_view old_pattern, std::string_view n
   return true;
 }
 
-}  // namespace lintwick
+}  // namespace lintwick::archive

@@ -13,7 +13,7 @@
 #include "archive/QFichMagZip.h"
 #include "platform/platform.h"
 
-namespace lintwick {
+namespace lintwick::archive {
 
 // Case folding of the UTF-16 code units below 256: ASCII and the Windows-1252 letters.
 extern const std::array<std::uint8_t, 256> FoldTable;
@@ -72,4 +72,4 @@ class TQFichMag {
   std::vector<Entry> entries_;
 };
 
-}  // namespace lintwick
+}  // namespace lintwick::archive

@@ -16,11 +16,7 @@
 
 #include "platform/platform.h"
 
-namespace lintwick {
-
-inline constexpr std::uint32_t kLocalFileSignature = 0x04034B50;
-inline constexpr std::uint32_t kFileHeaderSignature = 0x02014B50;
-inline constexpr std::uint32_t kEndRecordSignature = 0x06054B50;
+namespace lintwick::archive {
 
 // An entry's local file header in file order, then its name, extra field and compressed bytes.
 // The three lengths always equal the sizes of their strings.
@@ -145,4 +141,4 @@ class TZipFile {
   std::string comment_;
 };
 
-}  // namespace lintwick
+}  // namespace lintwick::archive

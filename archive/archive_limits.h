@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace lintwick::archive_limits {
+namespace lintwick::archive::limits {
 
 inline constexpr std::uint32_t kMiB = 1024 * 1024;
 
@@ -21,4 +21,4 @@ inline constexpr std::uint32_t kMaxEntrySize = 64 * kMiB;
 // All entries that a store takes from one archive, once unpacked.
 inline constexpr std::uint64_t kMaxStoreSize = 128 * kMiB;
 
-}  // namespace lintwick::archive_limits
+}  // namespace lintwick::archive::limits

@@ -1,6 +1,6 @@
 #include "archive/dos_date_time.h"
 
-namespace lintwick {
+namespace lintwick::archive {
 
 std::uint32_t DosDateTime(const platform::LocalDateTime& when) {
   if (when.year < 1980 || when.year > 2107) return 0;
@@ -11,4 +11,4 @@ std::uint32_t DosDateTime(const platform::LocalDateTime& when) {
   return (date << 16) | (time & 0xFFFF);
 }
 
-}  // namespace lintwick
+}  // namespace lintwick::archive

@@ -5,9 +5,9 @@
 
 #include "archive/QFichMag.h"
 #include "archive/archive_limits.h"
-#include "archive/archive_messages.h"
+#include "archive/messages.h"
 
-namespace lintwick {
+namespace lintwick::archive {
 
 namespace {
 
@@ -41,8 +41,8 @@ std::string AllBytes(std::string_view name, std::istream& stream) {
   std::array<char, 64 * 1024> buffer;
   while (stream.read(buffer.data(), buffer.size()) || stream.gcount() > 0) {
     bytes.append(buffer.data(), static_cast<std::size_t>(stream.gcount()));
-    if (bytes.size() > archive_limits::kMaxEntrySize) {
-      throw EZipFileTooLarge(archive_messages::EntryBeyondLimit(name));
+    if (bytes.size() > limits::kMaxEntrySize) {
+      throw EZipFileTooLarge(messages::EntryBeyondLimit(name));
     }
   }
   stream.clear();
@@ -94,9 +94,8 @@ void TQFichMag::LoadFromZip(const TZipFile& archive) {
   for (std::int32_t i = 0; i < archive.Count(); ++i) {
     const std::uint64_t bound = archive.UncompressedBound(i);
     // An entry beyond the codec's own limit is left to GetUncompressed, which names it.
-    if (bound <= archive_limits::kMaxEntrySize &&
-        unpacked + bound > archive_limits::kMaxStoreSize) {
-      throw EZipFileTooLarge(archive_messages::StoreBeyondLimit());
+    if (bound <= limits::kMaxEntrySize && unpacked + bound > limits::kMaxStoreSize) {
+      throw EZipFileTooLarge(messages::StoreBeyondLimit());
     }
     std::string bytes = archive.GetUncompressed(i);
     unpacked += bytes.size();
@@ -113,4 +112,4 @@ std::unique_ptr<TZipFile> TQFichMag::SaveToZip() const {
   return archive;
 }
 
-}  // namespace lintwick
+}  // namespace lintwick::archive

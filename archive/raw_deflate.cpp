@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace lintwick {
+namespace lintwick::archive {
 
 namespace {
 
@@ -67,4 +67,4 @@ std::string InflateRaw(std::string_view data, std::uint32_t size) {
   return out;
 }
 
-}  // namespace lintwick
+}  // namespace lintwick::archive

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace lintwick {
+namespace lintwick::archive {
 
 // Deflates at level 9, window bits 15, memory level 8, default strategy, in one call: the very
 // bytes that Weftpress's own writer produces. Empty input gives 03 00.
@@ -16,4 +16,4 @@ std::string DeflateRaw(std::string_view data);
 // sized from `size` up front. Throws std::runtime_error with zlib's text for corrupt data.
 std::string InflateRaw(std::string_view data, std::uint32_t size);
 
-}  // namespace lintwick
+}  // namespace lintwick::archive

@@ -5,17 +5,21 @@
 
 #include "archive/QFichMagZip.h"
 #include "archive/archive_limits.h"
-#include "archive/archive_messages.h"
 #include "archive/dos_date_time.h"
+#include "archive/messages.h"
 #include "archive/raw_deflate.h"
+#include "archive/zip_layout.h"
 
-namespace lintwick {
+namespace lintwick::archive {
 
 namespace {
 
+using zip_layout::kCentralHeaderSignature;
+using zip_layout::kLocalHeaderSignature;
+using zip_layout::kMethodDeflated;
+using zip_layout::kMethodStored;
+
 constexpr std::uint16_t kVersion = 20;
-constexpr std::uint16_t kDeflated = 8;
-constexpr std::uint16_t kStored = 0;
 
 std::uint32_t Crc32(std::string_view bytes) {
   return static_cast<std::uint32_t>(
@@ -24,7 +28,7 @@ std::uint32_t Crc32(std::string_view bytes) {
 
 // The central record of an entry written by this codec: a copy of the local record's fields.
 void CopyIntoFileHeader(const TLocalFile& local, TFileHeader& header) {
-  header.signature = kFileHeaderSignature;
+  header.signature = kCentralHeaderSignature;
   header.version_made_by = kVersion;
   header.version_needed = local.version_needed;
   header.flags = local.flags;
@@ -60,18 +64,18 @@ std::int32_t TZipFile::Count() const {
 }
 
 std::size_t TZipFile::CheckedIndex(std::int32_t i) const {
-  if (i < 0 || i >= Count()) throw std::out_of_range(archive_messages::kIndexOutOfRange);
+  if (i < 0 || i >= Count()) throw std::out_of_range(messages::kIndexOutOfRange);
   return static_cast<std::size_t>(i);
 }
 
 void TZipFile::AddFile(std::string_view name, std::uint32_t attributes) {
   if (name.size() > std::numeric_limits<std::uint16_t>::max()) {
-    throw std::length_error(archive_messages::kNameTooLong);
+    throw std::length_error(messages::kNameTooLong);
   }
   TLocalFile local;
-  local.signature = kLocalFileSignature;
+  local.signature = kLocalHeaderSignature;
   local.version_needed = kVersion;
-  local.method = kDeflated;
+  local.method = kMethodDeflated;
   StampNow(*clock_, local);
   local.name = name;
   local.name_length = static_cast<std::uint16_t>(name.size());
@@ -85,17 +89,17 @@ void TZipFile::AddFile(std::string_view name, std::uint32_t attributes) {
 void TZipFile::SetUncompressed(std::int32_t i, std::string_view value) {
   const std::size_t index = CheckedIndex(i);
   if (value.size() > std::numeric_limits<std::uint32_t>::max()) {
-    throw std::length_error(archive_messages::kEntryTooLarge);
+    throw std::length_error(messages::kEntryTooLarge);
   }
   std::string data = DeflateRaw(value);
   if (data.size() > std::numeric_limits<std::uint32_t>::max()) {
-    throw std::length_error(archive_messages::kEntryTooLarge);
+    throw std::length_error(messages::kEntryTooLarge);
   }
   TLocalFile& local = local_files_[index];
-  local.signature = kLocalFileSignature;
+  local.signature = kLocalHeaderSignature;
   local.version_needed = kVersion;
   local.flags = 0;
-  local.method = kDeflated;
+  local.method = kMethodDeflated;
   StampNow(*clock_, local);
   local.crc32 = Crc32(value);
   local.compressed_size = static_cast<std::uint32_t>(data.size());
@@ -110,18 +114,18 @@ void TZipFile::SetUncompressed(std::int32_t i, std::string_view value) {
 // beyond it, whatever it holds: a size that lies low only cuts the data short.
 std::uint64_t TZipFile::UncompressedBound(std::int32_t i) const {
   const TLocalFile& local = local_files_[CheckedIndex(i)];
-  return local.method == kStored ? local.data.size() : local.uncompressed_size;
+  return local.method == kMethodStored ? local.data.size() : local.uncompressed_size;
 }
 
 std::string TZipFile::GetUncompressed(std::int32_t i) const {
   const TLocalFile& local = local_files_[CheckedIndex(i)];
-  if (UncompressedBound(i) > archive_limits::kMaxEntrySize) {
-    throw EZipFileTooLarge(archive_messages::EntryBeyondLimit(platform::AnsiToUtf8(local.name)));
+  if (UncompressedBound(i) > limits::kMaxEntrySize) {
+    throw EZipFileTooLarge(messages::EntryBeyondLimit(platform::AnsiToUtf8(local.name)));
   }
   std::string result =
-      local.method == kStored ? local.data : InflateRaw(local.data, local.uncompressed_size);
+      local.method == kMethodStored ? local.data : InflateRaw(local.data, local.uncompressed_size);
   if (Crc32(result) != local.crc32) {
-    throw EZipFileCRCError(archive_messages::CrcError(platform::AnsiToUtf8(local.name)));
+    throw EZipFileCRCError(messages::CrcError(platform::AnsiToUtf8(local.name)));
   }
   return result;
 }
@@ -130,4 +134,4 @@ const std::string& TZipFile::GetName(std::int32_t i) const {
   return local_files_[CheckedIndex(i)].name;
 }
 
-}  // namespace lintwick
+}  // namespace lintwick::archive

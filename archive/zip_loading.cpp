@@ -7,15 +7,22 @@
 
 #include "archive/QFichMagZip.h"
 #include "archive/archive_limits.h"
-#include "archive/archive_messages.h"
-#include "archive/little_endian.h"
+#include "archive/messages.h"
+#include "archive/zip_layout.h"
 
-namespace lintwick {
+namespace lintwick::archive {
 
 namespace {
 
-using little_endian::Get16;
-using little_endian::Get32;
+using zip_layout::kCentralHeaderSignature;
+using zip_layout::kCentralHeaderSize;
+using zip_layout::kEndRecordSignature;
+using zip_layout::kEndRecordSize;
+using zip_layout::kLocalHeaderSignature;
+using zip_layout::kLocalHeaderSize;
+using zip_layout::kSignatureSize;
+using zip_layout::LoadU16;
+using zip_layout::LoadU32;
 
 // Strings grow by at most this much beyond the bytes that have actually arrived, whatever
 // length a header declares.
@@ -29,13 +36,13 @@ class RecordReader {
   explicit RecordReader(std::istream& stream) : stream_(stream) {}
 
   template <std::size_t N>
-  std::array<unsigned char, N> Fields() {
-    std::array<unsigned char, N> fields{};
+  std::array<char, N> Fields() {
+    std::array<char, N> fields{};
     Read(fields.data(), N);
     return fields;
   }
 
-  std::uint32_t Value32() { return Get32(Fields<4>().data()); }
+  std::uint32_t Value32() { return LoadU32(Fields<4>().data()); }
 
   std::string String(std::size_t declared) {
     std::string bytes;
@@ -58,8 +65,8 @@ class RecordReader {
     stream_.read(static_cast<char*>(buffer), static_cast<std::streamsize>(length));
     const auto got = static_cast<std::size_t>(stream_.gcount());
     read_ += got;
-    if (read_ > archive_limits::kMaxArchiveSize) {
-      throw EZipFileTooLarge(archive_messages::ArchiveBeyondLimit());
+    if (read_ > limits::kMaxArchiveSize) {
+      throw EZipFileTooLarge(messages::ArchiveBeyondLimit());
     }
     return got;
   }
@@ -71,18 +78,18 @@ class RecordReader {
 // After the local signature: version needed to extract through extra field length, then the
 // name, extra field and data. Lengths end up those of the bytes that arrived.
 void ReadLocalFile(RecordReader& in, TLocalFile& local) {
-  const auto fields = in.Fields<26>();
-  const unsigned char* at = fields.data();
-  local.version_needed = Get16(at);
-  local.flags = Get16(at + 2);
-  local.method = Get16(at + 4);
-  local.time = Get16(at + 6);
-  local.date = Get16(at + 8);
-  local.crc32 = Get32(at + 10);
-  local.compressed_size = Get32(at + 14);
-  local.uncompressed_size = Get32(at + 18);
-  local.name = in.String(Get16(at + 22));
-  local.extra = in.String(Get16(at + 24));
+  const auto fields = in.Fields<kLocalHeaderSize - kSignatureSize>();
+  const char* at = fields.data();
+  local.version_needed = LoadU16(at);
+  local.flags = LoadU16(at + 2);
+  local.method = LoadU16(at + 4);
+  local.time = LoadU16(at + 6);
+  local.date = LoadU16(at + 8);
+  local.crc32 = LoadU32(at + 10);
+  local.compressed_size = LoadU32(at + 14);
+  local.uncompressed_size = LoadU32(at + 18);
+  local.name = in.String(LoadU16(at + 22));
+  local.extra = in.String(LoadU16(at + 24));
   local.data = in.String(local.compressed_size);
   local.name_length = static_cast<std::uint16_t>(local.name.size());
   local.extra_length = static_cast<std::uint16_t>(local.extra.size());
@@ -92,39 +99,39 @@ void ReadLocalFile(RecordReader& in, TLocalFile& local) {
 // After the central signature: version made by through relative offset, then the name, extra
 // field and comment.
 void ReadFileHeader(RecordReader& in, TFileHeader& header) {
-  const auto fields = in.Fields<42>();
-  const unsigned char* at = fields.data();
-  header.version_made_by = Get16(at);
-  header.version_needed = Get16(at + 2);
-  header.flags = Get16(at + 4);
-  header.method = Get16(at + 6);
-  header.time = Get16(at + 8);
-  header.date = Get16(at + 10);
-  header.crc32 = Get32(at + 12);
-  header.compressed_size = Get32(at + 16);
-  header.uncompressed_size = Get32(at + 20);
-  header.disk_number_start = Get16(at + 30);
-  header.internal_attributes = Get16(at + 32);
-  header.external_attributes = Get32(at + 34);
-  header.local_header_offset = Get32(at + 38);
-  header.name = in.String(Get16(at + 24));
-  header.extra = in.String(Get16(at + 26));
-  header.comment = in.String(Get16(at + 28));
+  const auto fields = in.Fields<kCentralHeaderSize - kSignatureSize>();
+  const char* at = fields.data();
+  header.version_made_by = LoadU16(at);
+  header.version_needed = LoadU16(at + 2);
+  header.flags = LoadU16(at + 4);
+  header.method = LoadU16(at + 6);
+  header.time = LoadU16(at + 8);
+  header.date = LoadU16(at + 10);
+  header.crc32 = LoadU32(at + 12);
+  header.compressed_size = LoadU32(at + 16);
+  header.uncompressed_size = LoadU32(at + 20);
+  header.disk_number_start = LoadU16(at + 30);
+  header.internal_attributes = LoadU16(at + 32);
+  header.external_attributes = LoadU32(at + 34);
+  header.local_header_offset = LoadU32(at + 38);
+  header.name = in.String(LoadU16(at + 24));
+  header.extra = in.String(LoadU16(at + 26));
+  header.comment = in.String(LoadU16(at + 28));
   header.name_length = static_cast<std::uint16_t>(header.name.size());
   header.extra_length = static_cast<std::uint16_t>(header.extra.size());
   header.comment_length = static_cast<std::uint16_t>(header.comment.size());
 }
 
 void ReadEndRecord(RecordReader& in, TEndRecord& end, std::string& comment) {
-  const auto fields = in.Fields<18>();
-  const unsigned char* at = fields.data();
-  end.disk_number = Get16(at);
-  end.directory_disk = Get16(at + 2);
-  end.entries_on_disk = Get16(at + 4);
-  end.total_entries = Get16(at + 6);
-  end.directory_size = Get32(at + 8);
-  end.directory_offset = Get32(at + 12);
-  end.comment_length = Get16(at + 16);
+  const auto fields = in.Fields<kEndRecordSize - kSignatureSize>();
+  const char* at = fields.data();
+  end.disk_number = LoadU16(at);
+  end.directory_disk = LoadU16(at + 2);
+  end.entries_on_disk = LoadU16(at + 4);
+  end.total_entries = LoadU16(at + 6);
+  end.directory_size = LoadU32(at + 8);
+  end.directory_offset = LoadU32(at + 12);
+  end.comment_length = LoadU16(at + 16);
   comment = in.String(end.comment_length);
 }
 
@@ -139,12 +146,12 @@ void TZipFile::LoadFromStream(std::istream& stream) {
   do {
     value = in.Value32();
     if (in.AtEnd()) return;
-  } while (value != kLocalFileSignature);
+  } while (value != kLocalHeaderSignature);
 
   const std::size_t first_entry = local_files_.size();
-  while (value == kLocalFileSignature) {
-    if (local_files_.size() - first_entry == archive_limits::kMaxEntryCount) {
-      throw EZipFileTooLarge(archive_messages::TooManyEntries());
+  while (value == kLocalHeaderSignature) {
+    if (local_files_.size() - first_entry == limits::kMaxEntryCount) {
+      throw EZipFileTooLarge(messages::TooManyEntries());
     }
     TLocalFile& local = local_files_.emplace_back();
     file_headers_.emplace_back();
@@ -157,14 +164,14 @@ void TZipFile::LoadFromStream(std::istream& stream) {
   // end record after them is still found.
   std::size_t slot = first_entry;
   do {
-    if (value == kFileHeaderSignature) {
+    if (value == kCentralHeaderSignature) {
       TFileHeader header;
       header.signature = value;
       ReadFileHeader(in, header);
       if (slot < file_headers_.size()) file_headers_[slot++] = std::move(header);
     }
     value = in.Value32();
-  } while (value == kFileHeaderSignature);
+  } while (value == kCentralHeaderSignature);
 
   if (value == kEndRecordSignature) {
     end_record_.signature = value;
@@ -177,10 +184,8 @@ void TZipFile::LoadFromFile(const std::string& file_name) {
   // are welcome: a template may be open in another program, or in another conversion.
   const std::unique_ptr<platform::HeldFile> file =
       platform::HeldFile::Open(file_name, platform::Sharing::kReaders);
-  const auto beyond_limit = [&] {
-    return EZipFileTooLarge(archive_messages::FileBeyondLimit(file_name));
-  };
-  if (file->Size() > archive_limits::kMaxArchiveSize) throw beyond_limit();
+  const auto beyond_limit = [&] { return EZipFileTooLarge(messages::FileBeyondLimit(file_name)); };
+  if (file->Size() > limits::kMaxArchiveSize) throw beyond_limit();
   std::string bytes;
   std::array<char, kReadStep> buffer;
   for (std::uint64_t offset = 0;;) {
@@ -188,11 +193,11 @@ void TZipFile::LoadFromFile(const std::string& file_name) {
     bytes.append(buffer.data(), got);
     offset += got;
     // The file may grow while it is read.
-    if (bytes.size() > archive_limits::kMaxArchiveSize) throw beyond_limit();
+    if (bytes.size() > limits::kMaxArchiveSize) throw beyond_limit();
     if (got < buffer.size()) break;
   }
   std::istringstream stream(std::move(bytes));
   LoadFromStream(stream);
 }
 
-}  // namespace lintwick
+}  // namespace lintwick::archive

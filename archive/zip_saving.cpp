@@ -4,65 +4,66 @@
 #include <sstream>
 
 #include "archive/QFichMagZip.h"
-#include "archive/archive_messages.h"
-#include "archive/little_endian.h"
+#include "archive/messages.h"
+#include "archive/zip_layout.h"
 
-namespace lintwick {
+namespace lintwick::archive {
 
 namespace {
 
-using little_endian::Put16;
-using little_endian::Put32;
+using zip_layout::AppendU16;
+using zip_layout::AppendU32;
+using zip_layout::kEndRecordSignature;
 
 void PutLocalFile(std::string& out, const TLocalFile& local) {
-  Put32(out, local.signature);
-  Put16(out, local.version_needed);
-  Put16(out, local.flags);
-  Put16(out, local.method);
-  Put16(out, local.time);
-  Put16(out, local.date);
-  Put32(out, local.crc32);
-  Put32(out, local.compressed_size);
-  Put32(out, local.uncompressed_size);
-  Put16(out, local.name_length);
-  Put16(out, local.extra_length);
+  AppendU32(out, local.signature);
+  AppendU16(out, local.version_needed);
+  AppendU16(out, local.flags);
+  AppendU16(out, local.method);
+  AppendU16(out, local.time);
+  AppendU16(out, local.date);
+  AppendU32(out, local.crc32);
+  AppendU32(out, local.compressed_size);
+  AppendU32(out, local.uncompressed_size);
+  AppendU16(out, local.name_length);
+  AppendU16(out, local.extra_length);
   out += local.name;
   out += local.extra;
   out += local.data;
 }
 
 void PutFileHeader(std::string& out, const TFileHeader& header) {
-  Put32(out, header.signature);
-  Put16(out, header.version_made_by);
-  Put16(out, header.version_needed);
-  Put16(out, header.flags);
-  Put16(out, header.method);
-  Put16(out, header.time);
-  Put16(out, header.date);
-  Put32(out, header.crc32);
-  Put32(out, header.compressed_size);
-  Put32(out, header.uncompressed_size);
-  Put16(out, header.name_length);
-  Put16(out, header.extra_length);
-  Put16(out, header.comment_length);
-  Put16(out, header.disk_number_start);
-  Put16(out, header.internal_attributes);
-  Put32(out, header.external_attributes);
-  Put32(out, header.local_header_offset);
+  AppendU32(out, header.signature);
+  AppendU16(out, header.version_made_by);
+  AppendU16(out, header.version_needed);
+  AppendU16(out, header.flags);
+  AppendU16(out, header.method);
+  AppendU16(out, header.time);
+  AppendU16(out, header.date);
+  AppendU32(out, header.crc32);
+  AppendU32(out, header.compressed_size);
+  AppendU32(out, header.uncompressed_size);
+  AppendU16(out, header.name_length);
+  AppendU16(out, header.extra_length);
+  AppendU16(out, header.comment_length);
+  AppendU16(out, header.disk_number_start);
+  AppendU16(out, header.internal_attributes);
+  AppendU32(out, header.external_attributes);
+  AppendU32(out, header.local_header_offset);
   out += header.name;
   out += header.extra;
   out += header.comment;
 }
 
 void PutEndRecord(std::string& out, const TEndRecord& end, const std::string& comment) {
-  Put32(out, end.signature);
-  Put16(out, end.disk_number);
-  Put16(out, end.directory_disk);
-  Put16(out, end.entries_on_disk);
-  Put16(out, end.total_entries);
-  Put32(out, end.directory_size);
-  Put32(out, end.directory_offset);
-  Put16(out, end.comment_length);
+  AppendU32(out, end.signature);
+  AppendU16(out, end.disk_number);
+  AppendU16(out, end.directory_disk);
+  AppendU16(out, end.entries_on_disk);
+  AppendU16(out, end.total_entries);
+  AppendU32(out, end.directory_size);
+  AppendU32(out, end.directory_offset);
+  AppendU16(out, end.comment_length);
   out += comment;
 }
 
@@ -92,7 +93,7 @@ void TZipFile::SaveToStream(std::ostream& stream) {
   };
   PutEndRecord(out, end_record_, comment_);
   stream.write(out.data(), static_cast<std::streamsize>(out.size()));
-  if (!stream) throw std::runtime_error(archive_messages::kStreamWriteError);
+  if (!stream) throw std::runtime_error(messages::kStreamWriteError);
 }
 
 void TZipFile::SaveToFile(const std::string& file_name) {
@@ -104,4 +105,4 @@ void TZipFile::SaveToFile(const std::string& file_name) {
   file->Commit();
 }
 
-}  // namespace lintwick
+}  // namespace lintwick::archive

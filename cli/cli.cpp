@@ -19,7 +19,7 @@
 #include "project/build_project.h"
 #include "project/builtin_template.h"
 #include "project/convert_book.h"
-#include "project/project_messages.h"
+#include "project/messages.h"
 
 namespace lintwick::cli {
 
@@ -64,14 +64,17 @@ std::string CommandHelp(const std::vector<std::string>& arguments) {
 // The chosen book as a full path, as the window's file dialog gives it.
 std::string FullPath(const std::string& path) {
   std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(PathFromUtf8(path), error);
-  return error ? path : WithNativeSeparators(Utf8FromPath(absolute.lexically_normal()));
+  const std::filesystem::path absolute =
+      std::filesystem::absolute(platform::PathFromUtf8(path), error);
+  return error
+             ? path
+             : platform::WithNativeSeparators(platform::Utf8FromPath(absolute.lexically_normal()));
 }
 
 // A path option's value, or `fallback`, with the separators of this system.
 std::string PathValue(const Command& command, const std::string& option,
                       const std::string& fallback) {
-  return WithNativeSeparators(command.Value(option, fallback));
+  return platform::WithNativeSeparators(command.Value(option, fallback));
 }
 
 // The path as the project records it, the one by which Weftpress reaches it; null when it
@@ -108,8 +111,9 @@ class StreamPrompter : public project::BuilderPrompter {
   StreamPrompter(std::ostream& err, std::string book, const std::string& template_path)
       : err_(err),
         book_(std::move(book)),
-        template_(template_path.empty() ? std::string(kBuiltinTemplateCause)
-                                        : FormatMessage(kTemplateCause, {template_path})) {}
+        template_(template_path.empty()
+                      ? std::string(kBuiltinTemplateCause)
+                      : platform::FormatMessage(kTemplateCause, {template_path})) {}
   void ShowError(const std::string& message) override {
     err_ << "lintwick-cli: " << book_ << ": " << message << "\n" << template_ << "\n";
   }

@@ -21,7 +21,7 @@ class TemplateClock : public lintwick::platform::Clock {
 };
 
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(lintwick::PathFromUtf8(path), std::ios::binary);
+  std::ifstream in(lintwick::platform::PathFromUtf8(path), std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);
   std::ostringstream bytes;
   bytes << in.rdbuf();
@@ -29,7 +29,7 @@ std::string ReadFile(const std::string& path) {
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(lintwick::PathFromUtf8(path), std::ios::binary | std::ios::trunc);
+  std::ofstream out(lintwick::platform::PathFromUtf8(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
 }
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   try {
     const std::string& folder = arguments[0];
     const TemplateClock clock;
-    lintwick::TZipFile archive(clock);
+    lintwick::archive::TZipFile archive(clock);
     std::istringstream entries(ReadFile(folder + "/entries.txt"));
     for (std::string name; std::getline(entries, name);) {
       if (!name.empty() && name.back() == '\r') name.pop_back();

@@ -4,8 +4,8 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "epub/archive_messages.h"
-#include "epub/zip_records.h"
+#include "archive/zip_layout.h"
+#include "epub/messages.h"
 #include "platform/platform.h"
 #include "platform/unicode.h"
 
@@ -13,7 +13,7 @@ namespace lintwick::epub {
 
 namespace {
 
-using namespace zip;
+using namespace archive::zip_layout;
 
 [[noreturn]] void Fail(const char* message) {
   throw std::runtime_error(message);
@@ -120,8 +120,8 @@ std::vector<CentralEntry> ParseEntries(std::string_view directory, std::uint64_t
     entry.uncompressed_size = LoadU32(header + 24);
     entry.local_header_offset = LoadU32(header + 42);
     ApplyZip64Extra(directory.substr(kCentralHeaderSize + name_length, extra_length), entry);
-    entry.name =
-        (entry.flags & kFlagUtf8Name) ? std::string(stored_name) : Cp437ToUtf8(stored_name);
+    entry.name = (entry.flags & kFlagUtf8Name) ? std::string(stored_name)
+                                               : platform::Cp437ToUtf8(stored_name);
     entries.push_back(std::move(entry));
     directory.remove_prefix(record_size);
   }

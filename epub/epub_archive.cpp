@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "archive/archive_messages.h"
-#include "epub/archive_messages.h"
+#include "archive/messages.h"
+#include "archive/zip_layout.h"
 #include "epub/central_directory.h"
 #include "epub/crc32.h"
+#include "epub/messages.h"
 #include "epub/raw_inflater.h"
 #include "epub/whole_inflater.h"
-#include "epub/zip_records.h"
 #include "platform/file_system_path.h"
 #include "platform/platform.h"
 #include "platform/unicode.h"
@@ -18,7 +18,7 @@ namespace lintwick::epub {
 
 namespace {
 
-using namespace zip;
+using namespace archive::zip_layout;
 
 // Entry data is read from the file in pieces of this size at most.
 constexpr std::size_t kInputChunkSize = 256 * 1024;
@@ -32,8 +32,9 @@ constexpr std::size_t kExtraFieldAllowance = 256;
 
 std::string AbsolutePath(const std::string& file_name) {
   std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(PathFromUtf8(file_name), error);
-  return error ? file_name : Utf8FromPath(absolute);
+  const std::filesystem::path absolute =
+      std::filesystem::absolute(platform::PathFromUtf8(file_name), error);
+  return error ? file_name : platform::Utf8FromPath(absolute);
 }
 
 void FillLocalHeader(std::string_view bytes, LocalHeader& header) {
@@ -49,7 +50,7 @@ void FillLocalHeader(std::string_view bytes, LocalHeader& header) {
   const std::uint16_t name_length = LoadU16(fixed + 26);
   const std::uint16_t extra_length = LoadU16(fixed + 28);
   const std::string_view name = bytes.substr(kLocalHeaderSize, name_length);
-  header.name = (header.flags & kFlagUtf8Name) ? std::string(name) : Cp437ToUtf8(name);
+  header.name = (header.flags & kFlagUtf8Name) ? std::string(name) : platform::Cp437ToUtf8(name);
   header.extra = std::string(bytes.substr(kLocalHeaderSize + name_length, extra_length));
 }
 
@@ -222,7 +223,7 @@ void EpubArchive::ReadInto(std::string_view name, platform::PendingFile& out) co
   }();
   if (!inflated_whole) impl_->Deliver(start, write);
   // What is written is what the book's maker put in: damaged data is not passed on as a file.
-  if (crc != start.entry->crc32) throw std::runtime_error(archive_messages::CrcError(name));
+  if (crc != start.entry->crc32) throw std::runtime_error(archive::messages::CrcError(name));
 }
 
 }  // namespace lintwick::epub

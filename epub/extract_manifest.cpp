@@ -12,14 +12,16 @@
 
 namespace lintwick::epub {
 
+using platform::FormatMessage;
+
 namespace {
 
 // The item's relative name with the separators of this system.
 std::string NativeRelativePath(std::string relative_name) {
-  if (kNativePathStyle == PathStyle::kWindows) {
-    ReplaceAll(relative_name, "/", "\\");
+  if (platform::kNativePathStyle == platform::PathStyle::kWindows) {
+    archive::ReplaceAll(relative_name, "/", "\\");
   } else {
-    ReplaceAll(relative_name, "\\", "/");
+    archive::ReplaceAll(relative_name, "\\", "/");
   }
   return relative_name;
 }
@@ -30,8 +32,10 @@ std::string NativeRelativePath(std::string relative_name) {
 std::string TargetPath(const ManifestItem& item, const std::string& folder) {
   const std::string relative_path = NativeRelativePath(item.relative_name);
   const std::string target_path = folder + relative_path;
-  if (relative_path.find('\0') != std::string::npos || !IsBelow(target_path, folder)) return "";
-  return CollapsedPath(target_path);
+  if (relative_path.find('\0') != std::string::npos || !platform::IsBelow(target_path, folder)) {
+    return "";
+  }
+  return platform::CollapsedPath(target_path);
 }
 
 [[noreturn]] void ThrowMissingItem(const Book& book, const ManifestItem& item) {
@@ -95,7 +99,7 @@ void CheckManifestFiles(const Book& book, const std::string& source_folder) {
   const xml::Element* manifest =
       root == nullptr ? nullptr : PackageChild(*root, "manifest", "manifest", kOpfNamespace);
   if (manifest == nullptr) throw std::runtime_error(messages::kManifestMissing);
-  const std::string folder = WithTrailingSeparator(source_folder);
+  const std::string folder = platform::WithTrailingSeparator(source_folder);
   const ManifestItem* first_written = nullptr;
   for (const ManifestItem& item : book.manifest.items) {
     switch (item.kind) {
@@ -112,7 +116,7 @@ void CheckManifestFiles(const Book& book, const std::string& source_folder) {
     if (first_written == nullptr && !TargetPath(item, folder).empty()) first_written = &item;
   }
   // A file where the source folder should be: the first item would find no folder to go to.
-  const std::string folder_name = WithoutTrailingSeparator(folder);
+  const std::string folder_name = platform::WithoutTrailingSeparator(folder);
   if (first_written != nullptr && platform::PathExists(folder_name) &&
       !platform::FolderExists(folder_name)) {
     throw std::runtime_error(FormatMessage(
@@ -128,14 +132,14 @@ ExtractedFiles StageManifestFiles(const Book& book, const std::string& source_fo
   if (count == 0) return extracted;
   progress.SetMaximum(static_cast<int>(count - 1));
 
-  const std::string folder = WithTrailingSeparator(source_folder);
+  const std::string folder = platform::WithTrailingSeparator(source_folder);
   FolderChain folders;
   for (std::size_t i = 0; i < count; ++i) {
     const ManifestItem& item = book.manifest.items[i];
     if (item.kind != ManifestItem::Kind::kEntry) continue;
     const std::string target_path = TargetPath(item, folder);
     if (target_path.empty()) continue;
-    const std::string target_folder = FolderPart(target_path);
+    const std::string target_folder = platform::FolderPart(target_path);
     const std::vector<std::string> created = folders.MakePresent(target_folder);
     extracted.created_folders_.insert(extracted.created_folders_.end(), created.begin(),
                                       created.end());

@@ -8,15 +8,17 @@ namespace lintwick::epub {
 namespace {
 
 bool IsDriveName(const std::string& folder) {
-  return kNativePathStyle == PathStyle::kWindows && folder.size() == 2 && folder[1] == ':';
+  return platform::kNativePathStyle == platform::PathStyle::kWindows && folder.size() == 2 &&
+         folder[1] == ':';
 }
 
 }  // namespace
 
 bool FolderChain::IsPresent(const std::string& folder) {
-  const std::string name = WithoutTrailingSeparator(folder);
+  const std::string name = platform::WithoutTrailingSeparator(folder);
   if (known_present_.contains(name)) return true;
-  if (!platform::FolderExists(name.empty() ? std::string(1, Separator(kNativePathStyle)) : name)) {
+  if (!platform::FolderExists(
+          name.empty() ? std::string(1, platform::Separator(platform::kNativePathStyle)) : name)) {
     return false;
   }
   known_present_.insert(name);
@@ -26,17 +28,17 @@ bool FolderChain::IsPresent(const std::string& folder) {
 std::vector<std::string> FolderChain::MakePresent(const std::string& folder) {
   // Walk up to the first folder present, then create downwards: no recursion on the depth.
   std::vector<std::string> missing;
-  std::string current = WithoutTrailingSeparator(folder);
+  std::string current = platform::WithoutTrailingSeparator(folder);
   while (true) {
     if (IsDriveName(current) || known_present_.contains(current)) break;
-    const std::string parent = FolderPart(current);
+    const std::string parent = platform::FolderPart(current);
     if (parent == current || current.empty()) break;
     if (platform::FolderExists(current)) {
       known_present_.insert(current);
       break;
     }
     missing.push_back(current);
-    current = WithoutTrailingSeparator(parent);
+    current = platform::WithoutTrailingSeparator(parent);
   }
   std::vector<std::string> created;
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {

@@ -48,7 +48,7 @@ std::string LiteralEntryName(std::string_view package_path, std::string_view hre
   }
   if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
   std::string name = folder + std::string(href);
-  ReplaceAll(name, "\\", "/");
+  archive::ReplaceAll(name, "\\", "/");
   return name;
 }
 
@@ -85,7 +85,7 @@ bool HasScheme(std::string_view href) {
 
 std::string ResolveHref(std::string_view package_folder, std::string_view href) {
   std::string path = PercentDecoded(href.substr(0, href.find('#')));
-  ReplaceAll(path, "\\", "/");
+  archive::ReplaceAll(path, "\\", "/");
   std::vector<std::string> segments;
   std::string_view base = path.starts_with('/') ? std::string_view() : package_folder;
   const std::string joined = std::string(base) + path;

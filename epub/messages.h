@@ -1,9 +1,37 @@
-// Every message of opening and extracting a book; the zip reader's own are beside it.
+// Every message of opening and extracting a book and of its zip reader, shown to the user as
+// they are.
+//
+// Data cut short: kErrorReadingZip when the archive's own records promise bytes that are not
+// there: a directory or an entry reaching beyond the room the file gives it, or a deflate stream
+// that has not ended when its compressed bytes are used up. kStreamReadError when the file
+// itself yields fewer bytes than its size promised: it is empty, or it shrank while it was held. So
+// the first speaks of the archive's structure, the second of the file as a stream of bytes, and
+// every cut inside an archive is caught by the first, before any read.
 #pragma once
 
-#include "epub/archive_messages.h"
+#include <string>
+#include <string_view>
+
+#include "platform/format_message.h"
 
 namespace lintwick::epub::messages {
+
+// The zip reader.
+inline constexpr const char* kStreamReadError = "Stream read error";
+inline constexpr const char* kErrorReadingZip = "Error reading zip file";
+inline constexpr const char* kInvalidCentralHeader = "Invalid Zip Central Header signature";
+inline constexpr const char* kInvalidLocalHeader = "Invalid Zip Local Header signature";
+inline constexpr const char* kNotOpenForReading = "File must be open for reading";
+inline constexpr const char* kEntryNotFound = "The specified file was not found";
+inline constexpr const char* kUnsupportedMethod = "Item not found";
+
+inline std::string CannotOpenFile(const std::string& path, const std::string& system_text) {
+  return platform::FormatMessage("Cannot open file \"%s\". %s", {path, system_text});
+}
+
+inline std::string EntryTooLarge(std::string_view name) {
+  return platform::FormatMessage("The entry \"%s\" is larger than allowed", {name});
+}
 
 // Opening a book.
 inline constexpr const char* kInvalidEpubFile = "Invalid ePUB file or cannot access it";
@@ -24,6 +52,10 @@ inline constexpr const char* kMimetypeNotEpub =
     "its \"mimetype\" entry does not say \"application/epub+zip\"";
 inline constexpr const char* kNoSuchEntry = "it has no entry \"%s\"";
 inline constexpr const char* kEntryTooLarge = "its entry \"%s\" is too large for a document";
+
+// The title and author shown for a book whose metadata lacks them.
+inline constexpr const char* kNoTitle = "No title";
+inline constexpr const char* kNoAuthor = "No author";
 
 // Extracting a book.
 inline constexpr const char* kEmptySourceFolder =

@@ -13,6 +13,8 @@
 
 namespace lintwick::epub {
 
+using archive::CompareTextFold;
+
 namespace {
 
 constexpr const char* kMimetypeEntry = "mimetype";
@@ -33,7 +35,7 @@ std::string ReplaceAllIgnoreCase(std::string_view text, std::string_view pattern
   while (i < text.size()) {
     bool match = i + pattern.size() <= text.size();
     for (std::size_t k = 0; match && k < pattern.size(); ++k) {
-      match = AsciiLower(text[i + k]) == AsciiLower(pattern[k]);
+      match = platform::AsciiLower(text[i + k]) == platform::AsciiLower(pattern[k]);
     }
     if (match) {
       result += replacement;
@@ -48,7 +50,8 @@ std::string ReplaceAllIgnoreCase(std::string_view text, std::string_view pattern
 // A missing entry keeps its message, and says which entry it was.
 [[noreturn]] void ThrowWithEntry(const std::runtime_error& error, const std::string& name) {
   if (std::string_view(error.what()) == messages::kEntryNotFound) {
-    throw platform::DetailedError(error.what(), FormatMessage(messages::kNoSuchEntry, {name}));
+    throw platform::DetailedError(error.what(),
+                                  platform::FormatMessage(messages::kNoSuchEntry, {name}));
   }
   throw error;
 }
@@ -61,7 +64,8 @@ std::string ReadDocument(const EpubArchive& archive, const std::string& name, co
   try {
     data = archive.Read(name, header, kDocumentSizeLimit);
   } catch (const EntryTooLarge&) {
-    throw platform::DetailedError(message, FormatMessage(messages::kEntryTooLarge, {name}));
+    throw platform::DetailedError(message,
+                                  platform::FormatMessage(messages::kEntryTooLarge, {name}));
   } catch (const platform::DetailedError&) {
     throw;
   } catch (const std::runtime_error& error) {
@@ -114,9 +118,9 @@ OpenEpubResult ReadBook(Book& book, const std::string& file_name) {
   OpenEpubResult result;
   if (const xml::Element* metadata = PackageChild(*root, "metadata", "metadata", kOpfNamespace)) {
     result.title =
-        PackageChildText(*metadata, "dc:title", "title", kDublinCoreNamespace, "No title");
-    result.author =
-        PackageChildText(*metadata, "dc:creator", "creator", kDublinCoreNamespace, "No author");
+        PackageChildText(*metadata, "dc:title", "title", kDublinCoreNamespace, messages::kNoTitle);
+    result.author = PackageChildText(*metadata, "dc:creator", "creator", kDublinCoreNamespace,
+                                     messages::kNoAuthor);
   }
   ProposedPaths paths = ProposePaths(file_name);
   result.project_path = std::move(paths.project_path);
@@ -145,13 +149,14 @@ void ResolveBookManifest(Book& book) {
 
 }  // namespace
 
-ProposedPaths ProposePaths(const std::string& file_name, PathStyle style) {
+ProposedPaths ProposePaths(const std::string& file_name, platform::PathStyle style) {
   ProposedPaths paths;
   paths.project_path = ReplaceAllIgnoreCase(file_name, ".epub", ".wfpx");
   paths.program_path = ReplaceAllIgnoreCase(file_name, ".epub", ".exe");
-  paths.source_folder = WithTrailingSeparator(FolderPart(file_name, style), style) +
-                        FileNameWithoutExtension(paths.project_path, style) + "Source" +
-                        Separator(style);
+  paths.source_folder =
+      platform::WithTrailingSeparator(platform::FolderPart(file_name, style), style) +
+      platform::FileNameWithoutExtension(paths.project_path, style) + "Source" +
+      platform::Separator(style);
   return paths;
 }
 

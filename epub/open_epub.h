@@ -26,7 +26,8 @@ struct ProposedPaths {
 };
 
 // The project, program and source-folder paths proposed for the chosen book `file_name`.
-ProposedPaths ProposePaths(const std::string& file_name, PathStyle style = kNativePathStyle);
+ProposedPaths ProposePaths(const std::string& file_name,
+                           platform::PathStyle style = platform::kNativePathStyle);
 
 // Opens `file_name` (a full path) into `book`. Throws std::runtime_error with the message to
 // show; the book keeps what the steps before the failing one changed.

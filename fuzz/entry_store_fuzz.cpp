@@ -12,8 +12,8 @@
 
 namespace {
 
-using lintwick::TQFichMag;
-using lintwick::TZipFile;
+using lintwick::archive::TQFichMag;
+using lintwick::archive::TZipFile;
 
 // What the store writes: its entries' names and bytes, in order; the archive's saved bytes.
 std::vector<std::pair<std::string, std::string>> Written(const TQFichMag& store,

@@ -10,7 +10,7 @@
 
 namespace {
 
-using lintwick::TZipFile;
+using lintwick::archive::TZipFile;
 
 void CheckLengths(const TZipFile& zip) {
   if (zip.LocalFiles().size() != zip.FileHeaders().size()) __builtin_trap();

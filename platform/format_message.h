@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace lintwick {
+namespace lintwick::platform {
 
 // Puts each argument in place of the next "%s" of the pattern.
 inline std::string FormatMessage(std::string_view pattern,
@@ -23,4 +23,4 @@ inline std::string FormatMessage(std::string_view pattern,
   return result;
 }
 
-}  // namespace lintwick
+}  // namespace lintwick::platform

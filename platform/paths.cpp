@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace lintwick {
+namespace lintwick::platform {
 
 char Separator(PathStyle style) {
   return style == PathStyle::kWindows ? '\\' : '/';
@@ -52,9 +52,9 @@ std::string FileNameWithoutExtension(std::string_view path, PathStyle style) {
   return std::string(name);
 }
 
-}  // namespace lintwick
+}  // namespace lintwick::platform
 
-namespace lintwick {
+namespace lintwick::platform {
 
 namespace {
 
@@ -131,4 +131,4 @@ bool IsBelow(std::string_view path, std::string_view folder, PathStyle style) {
   return normal_path.size() > normal_folder.size() && normal_path.starts_with(normal_folder);
 }
 
-}  // namespace lintwick
+}  // namespace lintwick::platform

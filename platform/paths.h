@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace lintwick {
+namespace lintwick::platform {
 
 enum class PathStyle { kWindows, kPosix };
 
@@ -37,4 +37,4 @@ std::string CollapsedPath(std::string_view path, PathStyle style = kNativePathSt
 // Whether `path` lies strictly below `folder`, both normalised; letter case counts.
 bool IsBelow(std::string_view path, std::string_view folder, PathStyle style = kNativePathStyle);
 
-}  // namespace lintwick
+}  // namespace lintwick::platform

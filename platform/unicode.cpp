@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace lintwick {
+namespace lintwick::platform {
 
 namespace {
 
@@ -130,4 +130,4 @@ bool IsAscii(std::string_view text) {
   return true;
 }
 
-}  // namespace lintwick
+}  // namespace lintwick::platform

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace lintwick {
+namespace lintwick::platform {
 
 // Malformed UTF-8 sequences become U+FFFD, one per byte that cannot start or continue one.
 std::u16string Utf8ToUtf16(std::string_view text);
@@ -16,7 +16,9 @@ void AppendUtf8(std::string& out, char32_t code_point);
 std::string Cp437ToUtf8(std::string_view bytes);
 bool IsAscii(std::string_view text);
 
-inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+inline char AsciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 // Equal when only the letters A to Z differ in case.
 inline bool AsciiEqualIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -26,4 +28,4 @@ inline bool AsciiEqualIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-}  // namespace lintwick
+}  // namespace lintwick::platform

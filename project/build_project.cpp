@@ -6,17 +6,23 @@
 
 #include "archive/QFichMag.h"
 #include "archive/QFichMagZip.h"
+#include "epub/messages.h"
 #include "platform/file_system_path.h"
 #include "platform/format_message.h"
 #include "platform/paths.h"
 #include "project/home_page.h"
+#include "project/messages.h"
 #include "project/path_rules.h"
-#include "project/project_messages.h"
 #include "project/table_of_contents.h"
 #include "xml/field_document.h"
 #include "xml/tree_document.h"
 
 namespace lintwick::project {
+
+using archive::ReplaceAll;
+using archive::TQFichMag;
+using archive::TZipFile;
+using platform::FormatMessage;
 
 namespace {
 
@@ -38,13 +44,13 @@ constexpr std::size_t kMaxSettingsSize = 1024 * 1024;
 // A template path names a template only when it is an existing file.
 bool NamesExistingFile(const std::string& path) {
   std::error_code error;
-  return !path.empty() && std::filesystem::is_regular_file(PathFromUtf8(path), error);
+  return !path.empty() && std::filesystem::is_regular_file(platform::PathFromUtf8(path), error);
 }
 
 std::string PreferencesPath(const std::string& app_data_folder) {
-  const char separator = Separator(kNativePathStyle);
-  return WithTrailingSeparator(app_data_folder) + "Ostrand Software" + separator + "Weftpress 4" +
-         separator + "wfprefer.xml";
+  const char separator = platform::Separator(platform::kNativePathStyle);
+  return platform::WithTrailingSeparator(app_data_folder) + "Ostrand Software" + separator +
+         "Weftpress 4" + separator + "wfprefer.xml";
 }
 
 // One entry's bytes through the store's stream interface, moved out of the stream.
@@ -126,7 +132,7 @@ bool ProjectBuilder::Prepare() {
     platform::CheckCreatable(inputs_.project_path);
   } catch (const platform::OsError& error) {
     throw std::runtime_error(
-        FormatMessage(messages::kCannotCreateFile, {inputs_.project_path, error.what()}));
+        FormatMessage(epub::messages::kCannotCreateFile, {inputs_.project_path, error.what()}));
   }
   TZipFile archive(services_.clock);
   try {
@@ -185,7 +191,7 @@ void ProjectBuilder::Commit() {
     pending_->Commit();
   } catch (const platform::OsError& error) {
     throw std::runtime_error(
-        FormatMessage(messages::kCannotCreateFile, {inputs_.project_path, error.what()}));
+        FormatMessage(epub::messages::kCannotCreateFile, {inputs_.project_path, error.what()}));
   }
   pending_.reset();
 }
@@ -234,11 +240,11 @@ void ProjectBuilder::WriteFields() {
 // The recorded values are Weftpress's, a Windows program's, on every system: its paths, with the
 // path rules in Windows style.
 void ProjectBuilder::WriteSettings(const epub::Book& book) {
-  constexpr PathStyle kHostStyle = PathStyle::kWindows;
+  constexpr platform::PathStyle kHostStyle = platform::PathStyle::kWindows;
   std::string href = FindHomePage(book);
   ReplaceAll(href, "/", "\\");
-  const std::string source = WithTrailingSeparator(recorded_.source_folder, kHostStyle);
-  const std::string project_folder = FolderPart(recorded_.project, kHostStyle);
+  const std::string source = platform::WithTrailingSeparator(recorded_.source_folder, kHostStyle);
+  const std::string project_folder = platform::FolderPart(recorded_.project, kHostStyle);
   xml::Element& settings = *template_->main_settings;
   xml::SetChildText(settings, "Version", kFormatVersion);
   xml::SetChildText(settings, "Homepage", source + href);
@@ -269,7 +275,7 @@ void ProjectBuilder::SaveProject() {
     pending_ = std::move(file);
   } catch (const platform::OsError& error) {
     throw std::runtime_error(
-        FormatMessage(messages::kCannotCreateFile, {inputs_.project_path, error.what()}));
+        FormatMessage(epub::messages::kCannotCreateFile, {inputs_.project_path, error.what()}));
   }
 }
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "epub/extract_manifest.h"
-#include "project/project_messages.h"
+#include "project/messages.h"
 
 namespace lintwick::project {
 

@@ -2,10 +2,11 @@
 
 #include <stdexcept>
 
+#include "epub/messages.h"
 #include "epub/package_lookup.h"
 #include "platform/platform.h"
 #include "project/manifest_index.h"
-#include "project/project_messages.h"
+#include "project/messages.h"
 
 namespace lintwick::project {
 
@@ -45,7 +46,7 @@ std::string FindHomePage(const epub::Book& book) {
   const std::string idref = xml::AttributeValue(*first, "idref");
   const xml::Element* manifest =
       epub::PackageChild(*root, "manifest", "manifest", epub::kOpfNamespace);
-  if (manifest == nullptr) throw std::runtime_error(messages::kManifestMissing);
+  if (manifest == nullptr) throw std::runtime_error(epub::messages::kManifestMissing);
   const std::optional<ManifestIndex::Item> item = ManifestIndex(book, *manifest).Find(idref);
   if (!item) throw std::runtime_error(messages::kHomepageNotFound);
   return item->name;

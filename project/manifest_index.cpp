@@ -10,14 +10,14 @@ namespace {
 
 std::string AsciiLowered(std::string_view text) {
   std::string lowered(text);
-  for (char& c : lowered) c = AsciiLower(c);
+  for (char& c : lowered) c = platform::AsciiLower(c);
   return lowered;
 }
 
 }  // namespace
 
 void ManifestIndex::Group::Add(std::size_t position, std::string id) {
-  if (IsAscii(id)) {
+  if (platform::IsAscii(id)) {
     first_ascii.try_emplace(AsciiLowered(id), position);
   } else {
     non_ascii.push_back({position, id});
@@ -28,7 +28,7 @@ void ManifestIndex::Group::Add(std::size_t position, std::string id) {
 std::optional<std::size_t> ManifestIndex::Group::Find(std::string_view id) const {
   // Letters outside ASCII can equal ASCII ones under the locale's rules (full-width forms,
   // ligatures), so only an ASCII id against ASCII ids goes through the hashed key.
-  if (!IsAscii(id)) {
+  if (!platform::IsAscii(id)) {
     for (const Candidate& candidate : all) {
       if (platform::EqualIgnoreCase(candidate.id, id)) return candidate.position;
     }

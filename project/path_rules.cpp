@@ -5,6 +5,11 @@
 
 namespace lintwick::project {
 
+using platform::PathStyle;
+using platform::Separator;
+using platform::Utf16ToUtf8;
+using platform::Utf8ToUtf16;
+
 namespace {
 
 bool Equal(std::string_view a, std::string_view b, PathStyle style) {
@@ -136,7 +141,7 @@ std::string RelativeFolderPath(std::string_view from_path, std::string_view to_p
     return from_drive + to;
   }
   if (IsRooted(from, style) && !IsRooted(to, style)) {
-    return WithTrailingSeparator(from, style) + to;
+    return platform::WithTrailingSeparator(from, style) + to;
   }
 
   const std::vector<std::string> from_parts = SplitPath(from, style);
@@ -161,8 +166,8 @@ std::string RelativeFolderPath(std::string_view from_path, std::string_view to_p
 std::string RelativeHomepagePath(std::string_view path, std::string_view source_folder,
                                  PathStyle style) {
   std::u16string result = Utf8ToUtf16(path);
-  const std::u16string source =
-      Utf8ToUtf16(source_folder.empty() ? "" : WithTrailingSeparator(source_folder, style));
+  const std::u16string source = Utf8ToUtf16(
+      source_folder.empty() ? "" : platform::WithTrailingSeparator(source_folder, style));
   if (style == PathStyle::kPosix) {
     RemoveFirstMapped(result, source, [](std::u16string_view text) { return text; });
     return Utf16ToUtf8(result);

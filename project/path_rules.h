@@ -22,21 +22,24 @@ namespace lintwick::project {
 
 // "C:" when the second character is ":"; "\\server\share" for a path that starts with "\\" (the
 // whole text when no separator follows the share name); otherwise "".
-std::string DrivePart(std::string_view path, PathStyle style = kNativePathStyle);
+std::string DrivePart(std::string_view path,
+                      platform::PathStyle style = platform::kNativePathStyle);
 // Whether a separator directly follows the drive part.
-bool IsRooted(std::string_view path, PathStyle style = kNativePathStyle);
+bool IsRooted(std::string_view path, platform::PathStyle style = platform::kNativePathStyle);
 // The pieces between separators: an empty piece where two separators meet or the path starts
 // with one, nothing after a final separator.
-std::vector<std::string> SplitPath(std::string_view path, PathStyle style = kNativePathStyle);
+std::vector<std::string> SplitPath(std::string_view path,
+                                   platform::PathStyle style = platform::kNativePathStyle);
 // The canonical path: "." dropped, ".." resolved where it can be, no trailing separator; "."
 // for a path that resolves to nothing.
-std::string NormalisePath(std::string_view path, PathStyle style = kNativePathStyle);
+std::string NormalisePath(std::string_view path,
+                          platform::PathStyle style = platform::kNativePathStyle);
 // The path of folder `to` relative to folder `from`; `to` itself (canonical) when it cannot be
 // reached relatively.
 std::string RelativeFolderPath(std::string_view from, std::string_view to,
-                               PathStyle style = kNativePathStyle);
+                               platform::PathStyle style = platform::kNativePathStyle);
 // The home page path with the source folder taken out, or failing that its drive.
 std::string RelativeHomepagePath(std::string_view path, std::string_view source_folder,
-                                 PathStyle style = kNativePathStyle);
+                                 platform::PathStyle style = platform::kNativePathStyle);
 
 }  // namespace lintwick::project

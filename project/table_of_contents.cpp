@@ -2,9 +2,10 @@
 
 #include <stdexcept>
 
+#include "epub/messages.h"
 #include "epub/package_lookup.h"
 #include "project/manifest_index.h"
-#include "project/project_messages.h"
+#include "project/messages.h"
 
 namespace lintwick::project {
 
@@ -37,7 +38,7 @@ std::string WriteTableOfContents(const epub::Book& book) {
   if (spine == nullptr) throw std::runtime_error(messages::kSpineMissing);
   const xml::Element* manifest =
       epub::PackageChild(*root, "manifest", "manifest", epub::kOpfNamespace);
-  if (manifest == nullptr) throw std::runtime_error(messages::kManifestMissing);
+  if (manifest == nullptr) throw std::runtime_error(epub::messages::kManifestMissing);
 
   const ManifestIndex index(book, *manifest);
   const std::vector<xml::Element*> children = xml::ChildElements(*spine);

@@ -4,8 +4,8 @@
 #include "platform/file_system_path.h"
 #include "platform/unicode.h"
 #include "xml/field_nodes.h"
+#include "xml/messages.h"
 #include "xml/xml_limits.h"
-#include "xml/xml_messages.h"
 
 namespace lintwick::xml {
 
@@ -37,7 +37,7 @@ FieldItem& FieldItem::AddItem(std::string_view name) {
 // Read no further than one byte beyond what a field document may hold, so that a file of any
 // size costs no more than that.
 FieldDocument LoadFieldDocumentFile(const std::string& path) {
-  std::ifstream file(PathFromUtf8(path), std::ios::binary);
+  std::ifstream file(platform::PathFromUtf8(path), std::ios::binary);
   if (!file) throw FieldDocumentError(messages::CannotReadFile(path));
   std::string bytes(limits::kMaxFieldDocumentSize + 1, '\0');
   file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -48,7 +48,7 @@ FieldDocument LoadFieldDocumentFile(const std::string& path) {
 
 FieldItem* ItemByName(const FieldItem& item, std::string_view name) {
   for (auto child = item.Items().rbegin(); child != item.Items().rend(); ++child) {
-    if (AsciiEqualIgnoreCase((*child)->Name(), name)) return *child;
+    if (platform::AsciiEqualIgnoreCase((*child)->Name(), name)) return *child;
   }
   return nullptr;
 }

@@ -6,10 +6,10 @@
 #include "platform/unicode.h"
 #include "xml/document_type.h"
 #include "xml/field_nodes.h"
+#include "xml/messages.h"
 #include "xml/references.h"
 #include "xml/start_tag_scanner.h"
 #include "xml/xml_limits.h"
-#include "xml/xml_messages.h"
 
 namespace lintwick::xml {
 
@@ -117,7 +117,7 @@ class FieldReader {
         Fail(messages::UnknownReference(raw.substr(
             ampersand, semicolon == std::string_view::npos ? 1 : semicolon + 1 - ampersand)));
       }
-      AppendUtf8(out, reference->code_point);
+      platform::AppendUtf8(out, reference->code_point);
       i = ampersand + reference->length;
     }
   }

@@ -19,7 +19,7 @@ void AppendHex(std::string& out, unsigned value, int digits) {
 }
 
 void AppendEscaped(std::string& out, std::string_view text) {
-  for (const char16_t unit : Utf8ToUtf16(text)) {
+  for (const char16_t unit : platform::Utf8ToUtf16(text)) {
     switch (unit) {
       case u'&':
         out.append("&amp;");

@@ -90,7 +90,7 @@ std::string DecodeReferences(std::string_view text, char32_t max_numeric) {
     }
     out.append(text.substr(i, ampersand - i));
     if (const auto reference = ReadReference(text, ampersand, max_numeric)) {
-      AppendUtf8(out, reference->code_point);
+      platform::AppendUtf8(out, reference->code_point);
       i = ampersand + reference->length;
     } else {
       out += '&';

@@ -55,7 +55,7 @@ const CodePage* FindCodePage(unsigned code_page) {
 // The number that follows `prefix` at the start of `name`, the whole rest of it.
 std::optional<unsigned> NumberAfter(std::string_view name, std::string_view prefix) {
   if (name.size() <= prefix.size() ||
-      !AsciiEqualIgnoreCase(name.substr(0, prefix.size()), prefix)) {
+      !platform::AsciiEqualIgnoreCase(name.substr(0, prefix.size()), prefix)) {
     return std::nullopt;
   }
   unsigned number = 0;
@@ -85,11 +85,11 @@ std::string DecodeUtf16(std::string_view bytes, bool big_endian) {
     const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
     units[i] = static_cast<char16_t>(big_endian ? (first << 8) | second : (second << 8) | first);
   }
-  return Utf16ToUtf8(units);
+  return platform::Utf16ToUtf8(units);
 }
 
 std::string EncodeUtf16(std::string_view text, bool big_endian) {
-  const std::u16string units = Utf8ToUtf16(text);
+  const std::u16string units = platform::Utf8ToUtf16(text);
   std::string bytes;
   bytes.reserve(units.size() * 2);
   for (const char16_t unit : units) {
@@ -145,7 +145,7 @@ std::optional<ByteEncoding> EncodingFromName(std::string_view name) {
   };
   std::optional<unsigned> code_page;
   for (const Known& known : kKnown) {
-    if (AsciiEqualIgnoreCase(name, known.name)) {
+    if (platform::AsciiEqualIgnoreCase(name, known.name)) {
       if (known.encoding != ByteEncoding::kLatin1) return known.encoding;
       code_page = CodePageOf(known.encoding);
     }
@@ -174,7 +174,7 @@ std::string DecodeToUtf8(std::string_view bytes, ByteEncoding encoding) {
   std::string text;
   text.reserve(bytes.size());
   for (const char byte : bytes) {
-    AppendUtf8(text, code_page.characters[static_cast<unsigned char>(byte)]);
+    platform::AppendUtf8(text, code_page.characters[static_cast<unsigned char>(byte)]);
   }
   return text;
 }
@@ -191,7 +191,7 @@ std::string EncodeFromUtf8(std::string_view text, ByteEncoding encoding) {
   }
   const CodePage& code_page = *FindCodePage(CodePageOf(encoding));
   std::string bytes;
-  for (const char16_t unit : Utf8ToUtf16(text)) {
+  for (const char16_t unit : platform::Utf8ToUtf16(text)) {
     const auto found = code_page.bytes.find(unit);
     bytes += found == code_page.bytes.end() ? '?' : found->second;
   }

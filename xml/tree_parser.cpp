@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include "xml/document_type.h"
+#include "xml/messages.h"
 #include "xml/tree_nodes.h"
-#include "xml/xml_messages.h"
 
 namespace lintwick::xml {
 

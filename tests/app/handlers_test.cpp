@@ -34,6 +34,10 @@ namespace fs = std::filesystem;
 using lintwick::test::ReadFile;
 using lintwick::test::TempFolder;
 using lintwick::test::WriteFile;
+using platform::kNativePathStyle;
+using platform::PathFromUtf8;
+using platform::PathStyle;
+using platform::Utf8FromPath;
 
 constexpr const char* kHost = "C:\\Program Files (x86)\\Weftpress 4\\wfp.exe";
 constexpr const char* kWebSite = "https://www.ostrand-software.example";
@@ -93,9 +97,10 @@ class RecordingView : public WindowView {
 
 // A window's handlers over a temporary folder that holds the sample book as Alice.epub.
 struct Fixture {
-  explicit Fixture(bool host_installed = true, PathStyle style = kNativePathStyle) {
+  explicit Fixture(bool host_installed = true, PathStyle style = platform::kNativePathStyle) {
     book = folder.Path("Alice.epub");
-    fs::copy_file(LINTWICK_SOURCE_DIR "/samples/sample.epub", lintwick::PathFromUtf8(book));
+    fs::copy_file(LINTWICK_SOURCE_DIR "/samples/sample.epub",
+                  lintwick::platform::PathFromUtf8(book));
     if (host_installed) {
       host.Register(kHost);
       host.files.insert(kHost);
@@ -123,7 +128,7 @@ struct Fixture {
   }
   void Convert() { Run(&FlintwickHandlers::Button2Click); }
   bool Exists(const std::string& relative) const {
-    return fs::exists(lintwick::PathFromUtf8(folder.Path(relative)));
+    return fs::exists(lintwick::platform::PathFromUtf8(folder.Path(relative)));
   }
 
   TempFolder folder;
@@ -258,8 +263,8 @@ std::vector<Script> Scripts() {
       {"drop of two books opens the first",
        true,
        [](F f) {
-         fs::copy_file(lintwick::PathFromUtf8(f.book),
-                       lintwick::PathFromUtf8(f.folder.Path("Second.epub")));
+         fs::copy_file(lintwick::platform::PathFromUtf8(f.book),
+                       lintwick::platform::PathFromUtf8(f.folder.Path("Second.epub")));
          f.Drop({f.folder.Path("Second.epub"), f.book});
          f.prompter.choices.push_back(std::nullopt);
          f.Run(&H::Button1Click);
@@ -274,7 +279,7 @@ std::vector<Script> Scripts() {
       {"drop of a folder and of a text file",
        true,
        [](F f) {
-         fs::create_directories(lintwick::PathFromUtf8(f.folder.Path("folder.epub")));
+         fs::create_directories(lintwick::platform::PathFromUtf8(f.folder.Path("folder.epub")));
          WriteFile(f.folder.Path("text.txt"), "plain text");
          f.Drop({f.folder.Path("folder.epub")});
          f.Drop({f.folder.Path("text.txt"), f.book});

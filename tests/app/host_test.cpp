@@ -16,6 +16,8 @@
 namespace lintwick::app {
 namespace {
 
+using platform::PathStyle;
+
 constexpr const char* kHost = "C:\\Program Files (x86)\\Weftpress 4\\wfp.exe";
 constexpr const char* kMissingText =
     "Weftpress was not found on your computer and is required for the full functionality of this "

@@ -9,7 +9,7 @@
 #include "tests/support/pieced_stream.h"
 #include "tests/support/zip_builder.h"
 
-namespace lintwick {
+namespace lintwick::archive {
 namespace {
 
 using test::zip::kDeflated;
@@ -262,4 +262,4 @@ TEST(TQFichMag, SavedEntriesCarryTheClocksTime) {
 }
 
 }  // namespace
-}  // namespace lintwick
+}  // namespace lintwick::archive

@@ -2,7 +2,7 @@
 
 #include "archive/QFichMag.h"
 
-namespace lintwick {
+namespace lintwick::archive {
 namespace {
 
 struct CompareCase {
@@ -72,4 +72,4 @@ TEST(ReplaceAll, ReplacesLeftToRightWithoutRescanning) {
 }
 
 }  // namespace
-}  // namespace lintwick
+}  // namespace lintwick::archive

@@ -12,7 +12,7 @@
 #include "tests/support/shell.h"
 #include "tests/support/temp_folder.h"
 
-namespace lintwick {
+namespace lintwick::archive {
 namespace {
 
 using test::ReadFile;
@@ -169,4 +169,4 @@ TEST(TZipFileInterop, ReadsWhatZipWrites) {
 }
 
 }  // namespace
-}  // namespace lintwick
+}  // namespace lintwick::archive

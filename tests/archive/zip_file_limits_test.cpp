@@ -12,7 +12,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/zip_builder.h"
 
-namespace lintwick {
+namespace lintwick::archive {
 namespace {
 
 using test::zip::ZipBuilder;
@@ -149,4 +149,4 @@ TEST(TZipFileLimits, EntriesUpToWhatTheEndRecordCounts) {
 }
 
 }  // namespace
-}  // namespace lintwick
+}  // namespace lintwick::archive

@@ -7,10 +7,12 @@
 #include "archive/QFichMagZip.h"
 #include "tests/support/zip_builder.h"
 
-namespace lintwick {
+namespace lintwick::archive {
 namespace {
 
+using test::zip::kCentralSignature;
 using test::zip::kDeflated;
+using test::zip::kEndSignature;
 using test::zip::ZipBuilder;
 
 std::unique_ptr<TZipFile> Loaded(const std::string& bytes) {
@@ -57,7 +59,7 @@ TEST(TZipFileLoad, ReadsEveryRecordOfAnArchive) {
   EXPECT_EQ(zip->GetUncompressed(1), "<html>search</html>");
   EXPECT_EQ(zip->GetUncompressed(2), std::string(1000, '\x07'));
   EXPECT_EQ(zip->FileHeaders()[2].comment, "c");
-  EXPECT_EQ(zip->FileHeaders()[2].signature, kFileHeaderSignature);
+  EXPECT_EQ(zip->FileHeaders()[2].signature, kCentralSignature);
   EXPECT_EQ(zip->EndRecord().total_entries, 3);
   EXPECT_EQ(zip->Comment(), "archive comment");
 }
@@ -150,7 +152,7 @@ TEST(TZipFileLoad, AStreamCutAtAnyOffsetKeepsWhatWasRead) {
                 cut >= kCentralHeaderAt[k] + 4);
     }
     const bool end_arrived = cut >= kEndRecordAt + 4;
-    EXPECT_EQ(zip->EndRecord().signature, end_arrived ? kEndRecordSignature : 0u);
+    EXPECT_EQ(zip->EndRecord().signature, end_arrived ? kEndSignature : 0u);
     if (end_arrived) {
       EXPECT_EQ(zip->Comment(), whole->Comment().substr(0, zip->Comment().size()));
     }
@@ -209,7 +211,7 @@ TEST(TZipFileLoad, WithoutCentralDirectoryTheEndRecordIsFoundOnlyOneValueLater) 
   const std::string end = end_only.Bytes();
   EXPECT_EQ(Loaded(local + end)->EndRecord().signature, 0u);
   const auto zip = Loaded(local + "junk" + end);
-  EXPECT_EQ(zip->EndRecord().signature, kEndRecordSignature);
+  EXPECT_EQ(zip->EndRecord().signature, kEndSignature);
   EXPECT_EQ(zip->Comment(), "c");
   EXPECT_EQ(zip->Count(), 1);
 }
@@ -244,4 +246,4 @@ TEST(TZipFileLoad, GeneralPurposeFlagsAreNotInterpreted) {
 }
 
 }  // namespace
-}  // namespace lintwick
+}  // namespace lintwick::archive

@@ -12,7 +12,7 @@
 #include "tests/support/allocation_watch.h"
 #include "tests/support/zip_builder.h"
 
-namespace lintwick {
+namespace lintwick::archive {
 namespace {
 
 constexpr std::size_t kMiB = 1024 * 1024;
@@ -62,4 +62,4 @@ TEST(TZipFileMemory, ABombDeclaringLittleUnpacksOnlyThat) {
 }
 
 }  // namespace
-}  // namespace lintwick
+}  // namespace lintwick::archive

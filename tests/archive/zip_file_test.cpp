@@ -10,7 +10,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/zip_builder.h"
 
-namespace lintwick {
+namespace lintwick::archive {
 namespace {
 
 using test::FixedClock;
@@ -168,7 +168,7 @@ TEST(TZipFileSave, FilesThatCannotBeOpenedOrCreatedPassOnThePlatformError) {
   TZipFile zip;
   EXPECT_THROW(zip.SaveToFile(folder.Path("missing/p.wfpx")), platform::OsError);
   EXPECT_THROW(zip.LoadFromFile(folder.Path("missing.wfpx")), platform::OsError);
-  EXPECT_THROW(zip.LoadFromFile(Utf8FromPath(folder.path())), platform::OsError);
+  EXPECT_THROW(zip.LoadFromFile(platform::Utf8FromPath(folder.path())), platform::OsError);
 }
 
 TEST(TZipFileLoad, ReadsAFileThatAnotherReaderHasOpen) {
@@ -446,4 +446,4 @@ TEST(DosDateTime, PacksTheDateHighAndTheTimeLowInTwoSecondSteps) {
 }
 
 }  // namespace
-}  // namespace lintwick
+}  // namespace lintwick::archive

@@ -731,7 +731,7 @@ TEST_F(EpubArchiveTest, IsValidLooksOnlyForTheEndRecordSignature) {
     EXPECT_EQ(archive.IsValid(WriteBook(c.bytes)), c.valid);
   }
   EXPECT_FALSE(archive.IsValid(folder_.Path("missing.epub")));
-  EXPECT_FALSE(archive.IsValid(Utf8FromPath(folder_.path())));
+  EXPECT_FALSE(archive.IsValid(platform::Utf8FromPath(folder_.path())));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 namespace lintwick::epub {
 namespace {
 
+using platform::Utf8FromPath;
 using test::EpubBuilder;
 using test::Item;
 using test::PackageXml;
@@ -54,7 +55,8 @@ class ExtractionTest : public ::testing::Test {
     std::vector<std::string> written;
     for (const auto& entry : fs::recursive_directory_iterator(folder_.path())) {
       std::string relative = Utf8FromPath(fs::relative(entry.path(), folder_.path()));
-      std::replace(relative.begin(), relative.end(), Separator(kNativePathStyle), '/');
+      std::replace(relative.begin(), relative.end(),
+                   platform::Separator(platform::kNativePathStyle), '/');
       if (relative != "book.epub") written.push_back(relative);
     }
     std::sort(written.begin(), written.end());
@@ -292,7 +294,7 @@ TEST_F(ExtractionTest, NothingIsWrittenOutsideTheSourceFolder) {
       // Windows cannot make a folder named "C:" inside the source folder, and says so.
       const std::string message = error.what();
       EXPECT_TRUE(message == "The specified file was not found" ||
-                  (kNativePathStyle == PathStyle::kWindows &&
+                  (platform::kNativePathStyle == platform::PathStyle::kWindows &&
                    message.starts_with("Cannot create the output folder")))
           << c.href << ": " << message;
     }

@@ -46,7 +46,7 @@ TEST(HostileBooks, CutAtEveryOffset) {
     }
   }
   for (const auto& entry : fs::directory_iterator(folder.path())) {
-    const std::string name = Utf8FromPath(entry.path().filename());
+    const std::string name = platform::Utf8FromPath(entry.path().filename());
     EXPECT_TRUE(name == "book.epub" || name == "src") << name;
   }
 }

@@ -28,7 +28,7 @@ TEST(ProposePaths, WindowsStyle) {
       {"C:\\Books\\.epub", "C:\\Books\\.wfpx", "C:\\Books\\.exe", "C:\\Books\\Source\\"},
   };
   for (const auto& c : cases) {
-    const ProposedPaths paths = ProposePaths(c.chosen, PathStyle::kWindows);
+    const ProposedPaths paths = ProposePaths(c.chosen, platform::PathStyle::kWindows);
     EXPECT_EQ(paths.project_path, c.project) << c.chosen;
     EXPECT_EQ(paths.program_path, c.program) << c.chosen;
     EXPECT_EQ(paths.source_folder, c.source) << c.chosen;
@@ -36,7 +36,8 @@ TEST(ProposePaths, WindowsStyle) {
 }
 
 TEST(ProposePaths, PosixStyle) {
-  const ProposedPaths paths = ProposePaths("/home/me/my.epub.d/Alice.Epub", PathStyle::kPosix);
+  const ProposedPaths paths =
+      ProposePaths("/home/me/my.epub.d/Alice.Epub", platform::PathStyle::kPosix);
   EXPECT_EQ(paths.project_path, "/home/me/my.wfpx.d/Alice.wfpx");
   EXPECT_EQ(paths.program_path, "/home/me/my.exe.d/Alice.exe");
   EXPECT_EQ(paths.source_folder, "/home/me/my.epub.d/AliceSource/");

@@ -2,7 +2,7 @@
 
 #include "platform/paths.h"
 
-namespace lintwick {
+namespace lintwick::platform {
 namespace {
 
 struct PathCase {
@@ -81,9 +81,9 @@ TEST(PosixPathHelpers, SlashSeparatesAndColonIsPlain) {
 }
 
 }  // namespace
-}  // namespace lintwick
+}  // namespace lintwick::platform
 
-namespace lintwick {
+namespace lintwick::platform {
 namespace {
 
 struct NormalCase {
@@ -153,4 +153,4 @@ TEST(IsBelow, CatchesEveryWayOutOfTheSourceFolder) {
 }
 
 }  // namespace
-}  // namespace lintwick
+}  // namespace lintwick::platform

@@ -2,7 +2,7 @@
 
 #include "platform/unicode.h"
 
-namespace lintwick {
+namespace lintwick::platform {
 namespace {
 
 TEST(Unicode, RoundTripsEveryPlane) {
@@ -36,4 +36,4 @@ TEST(Unicode, Cp437) {
 }
 
 }  // namespace
-}  // namespace lintwick
+}  // namespace lintwick::platform

@@ -25,6 +25,9 @@ namespace lintwick::project {
 namespace {
 
 namespace fs = std::filesystem;
+using archive::ReplaceAll;
+using archive::TQFichMag;
+using archive::TZipFile;
 using test::EpubBuilder;
 using test::Item;
 using test::Quoted;
@@ -394,7 +397,8 @@ TEST_F(BuilderTest, AFailedSaveLeavesTheEarlierFileAsItWas) {
       << outcome;
   EXPECT_EQ(ReadFile(inputs_.project_path), book);
   for (const auto& entry : fs::directory_iterator(folder_.path())) {
-    EXPECT_EQ(Utf8FromPath(entry.path()).find(".lwtmp"), std::string::npos) << entry.path();
+    EXPECT_EQ(platform::Utf8FromPath(entry.path()).find(".lwtmp"), std::string::npos)
+        << entry.path();
   }
 }
 

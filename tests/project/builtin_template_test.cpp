@@ -14,6 +14,11 @@
 namespace lintwick::project {
 namespace {
 
+using archive::DeflateRaw;
+using archive::TLocalFile;
+using archive::TQFichMag;
+using archive::TZipFile;
+
 TZipFile LoadBuiltin() {
   std::istringstream stream{std::string(BuiltinTemplate())};
   TZipFile archive;

@@ -8,6 +8,8 @@
 namespace lintwick::project {
 namespace {
 
+using platform::PathStyle;
+
 constexpr PathStyle kWin = PathStyle::kWindows;
 constexpr PathStyle kPosix = PathStyle::kPosix;
 

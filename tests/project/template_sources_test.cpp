@@ -35,11 +35,11 @@ fs::path OnDisk(const std::string& entry) {
 }
 
 std::string Entry(const std::string& name) {
-  return test::ReadFile(Utf8FromPath(OnDisk(name)));
+  return test::ReadFile(platform::Utf8FromPath(OnDisk(name)));
 }
 
 std::vector<std::string> Entries() {
-  std::istringstream list(test::ReadFile(Utf8FromPath(kTemplate / "entries.txt")));
+  std::istringstream list(test::ReadFile(platform::Utf8FromPath(kTemplate / "entries.txt")));
   std::vector<std::string> names;
   for (std::string line; std::getline(list, line);) names.push_back(line);
   return names;
@@ -84,7 +84,7 @@ TEST(TemplateSources, EveryFileOfTheFolderIsListed) {
   std::set<fs::path> listed;
   for (const std::string& name : Entries()) listed.insert(OnDisk(name));
   for (const auto& file : fs::recursive_directory_iterator(kTemplate)) {
-    if (!file.is_regular_file() || tools.contains(Utf8FromPath(file.path().filename())) ||
+    if (!file.is_regular_file() || tools.contains(platform::Utf8FromPath(file.path().filename())) ||
         file.path().parent_path().filename() == "__pycache__") {
       continue;
     }

@@ -17,7 +17,7 @@ namespace lintwick::test {
 inline std::string Native(std::string_view relative) {
   std::string native(relative);
   for (char& c : native) {
-    if (c == '/') c = Separator(kNativePathStyle);
+    if (c == '/') c = platform::Separator(platform::kNativePathStyle);
   }
   return native;
 }
@@ -42,7 +42,7 @@ class TempFolder {
   const std::filesystem::path& path() const { return path_; }
   // The UTF-8 path of `relative` below the folder; its "/" become the system's separators.
   std::string Path(const std::string& relative) const {
-    return Utf8FromPath(path_ / PathFromUtf8(Native(relative)));
+    return platform::Utf8FromPath(path_ / platform::PathFromUtf8(Native(relative)));
   }
 
   // Files and folders anywhere below the folder.
@@ -60,13 +60,13 @@ class TempFolder {
 };
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {
-  std::filesystem::create_directories(PathFromUtf8(path).parent_path());
-  std::ofstream out(PathFromUtf8(path), std::ios::binary | std::ios::trunc);
+  std::filesystem::create_directories(platform::PathFromUtf8(path).parent_path());
+  std::ofstream out(platform::PathFromUtf8(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(PathFromUtf8(path), std::ios::binary);
+  std::ifstream in(platform::PathFromUtf8(path), std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();

@@ -15,6 +15,9 @@
 
 namespace lintwick::standin {
 
+using archive::TQFichMag;
+using archive::TZipFile;
+
 namespace {
 
 // What a project names, as its settings, fields and table of contents hold it.

@@ -25,6 +25,9 @@ namespace lintwick::standin {
 namespace {
 
 namespace fs = std::filesystem;
+using archive::TQFichMag;
+using archive::TZipFile;
+using platform::PathFromUtf8;
 using platform::Wide;
 using test::ReadFile;
 using test::WriteFile;
@@ -304,7 +307,7 @@ TEST_F(StandinTest, WithoutTheVariableTheReportGoesBesideTheProjectElseToTheCurr
   }
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(PathFromUtf8(books_))) {
-    names.insert(Utf8FromPath(entry.path().filename()));
+    names.insert(platform::Utf8FromPath(entry.path().filename()));
   }
   EXPECT_EQ(names, (std::set<std::string>{"Book One.epub", "Book One.wfpx", "Book OneSource",
                                           "weftpress-report.txt"}));

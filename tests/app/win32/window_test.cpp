@@ -31,6 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using lintwick::test::TempFolder;
 using lintwick::test::WriteFile;
+using platform::PathFromUtf8;
 
 constexpr const char* kHost = "C:\\Program Files (x86)\\Weftpress 4\\wfp.exe";
 constexpr const char* kComplete =

@@ -16,6 +16,9 @@
 namespace lintwick::platform {
 namespace {
 
+using archive::TQFichMag;
+using archive::TZipFile;
+
 int CompareStringDirectly(const std::string& a, const std::string& b) {
   const std::wstring wide_a = Wide(a);
   const std::wstring wide_b = Wide(b);

@@ -1,12 +1,13 @@
-// The byte layout of the zip records the EPUB reader reads: signatures, fixed sizes and field
-// offsets, all little-endian.
+// The byte layout of zip records, shared by the project archive codec and the EPUB reader:
+// signatures, the fixed sizes of the records, flags, methods and the little-endian fields.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
-namespace lintwick::epub::zip {
+namespace lintwick::archive::zip_layout {
 
 inline constexpr std::uint32_t kLocalHeaderSignature = 0x04034b50;
 inline constexpr std::uint32_t kCentralHeaderSignature = 0x02014b50;
@@ -14,7 +15,9 @@ inline constexpr std::uint32_t kEndRecordSignature = 0x06054b50;
 inline constexpr std::uint32_t kZip64EndRecordSignature = 0x06064b50;
 inline constexpr std::uint32_t kZip64LocatorSignature = 0x07064b50;
 inline constexpr std::string_view kEndRecordSignatureBytes{"PK\x05\x06", 4};
+inline constexpr std::size_t kSignatureSize = 4;
 
+// The bytes of each record before its variable-length fields, its signature included.
 inline constexpr std::size_t kLocalHeaderSize = 30;
 inline constexpr std::size_t kCentralHeaderSize = 46;
 inline constexpr std::size_t kEndRecordSize = 22;
@@ -27,7 +30,6 @@ inline constexpr std::uint64_t kEndRecordSearchSpan = 65535;
 inline constexpr std::uint16_t kZip64ExtraId = 0x0001;
 // A 32-bit field holding this value takes its real value from the zip64 extra field.
 inline constexpr std::uint32_t kZip64Marker32 = 0xffffffff;
-inline constexpr std::uint16_t kZip64Marker16 = 0xffff;
 
 inline constexpr std::uint16_t kFlagUtf8Name = 1 << 11;
 inline constexpr std::uint16_t kMethodStored = 0;
@@ -46,4 +48,14 @@ inline std::uint64_t LoadU64(const char* p) {
   return LoadU32(p) | static_cast<std::uint64_t>(LoadU32(p + 4)) << 32;
 }
 
-}  // namespace lintwick::epub::zip
+inline void AppendU16(std::string& out, std::uint16_t value) {
+  out += static_cast<char>(value & 0xFF);
+  out += static_cast<char>(value >> 8);
+}
+
+inline void AppendU32(std::string& out, std::uint32_t value) {
+  AppendU16(out, static_cast<std::uint16_t>(value & 0xFFFF));
+  AppendU16(out, static_cast<std::uint16_t>(value >> 16));
+}
+
+}  // namespace lintwick::archive::zip_layout

@@ -1,8 +1,6 @@
 // Every message of writing a project, in one place.
 #pragma once
 
-#include "epub/messages.h"
-
 namespace lintwick::project::messages {
 
 // A conversion as a whole.
@@ -20,8 +18,6 @@ inline constexpr const char* kSpineMissing =
     "Spine element is missing in EPUB definition. Cannot continue.";
 inline constexpr const char* kSpineEmpty =
     "Empty spine element in EPUB definition. Cannot continue.";
-// The book's manifest is needed by the extraction first; its message is the same.
-inline constexpr const char* kManifestMissing = epub::messages::kManifestMissing;
 inline constexpr const char* kHomepageNotFound = "Cannot find the homepage of the EPUB file.";
 
 // The builder's own boxes and errors.
@@ -40,7 +36,6 @@ inline constexpr const char* kFieldsUnreadable =
     "Error: the fields of this project file are invalid: its fields.xml cannot be read: %s";
 inline constexpr const char* kFieldsLackItem =
     "Error: the fields of this project file are invalid: its fields.xml lacks the item \"%s\"";
-inline constexpr const char* kCannotCreateFile = epub::messages::kCannotCreateFile;
 inline constexpr const char* kTemplateNotFound = "The template file \"%s\" was not found.";
 inline constexpr const char* kDescriptionFormat = "%s - Ebook";
 
