@@ -15,14 +15,14 @@ using test::WriteFile;
 
 constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
 
-std::string Node(const std::string& href) {
-  const std::string text = href.empty() ? "" : href;
-  const auto element = [&](const char* name) {
-    return text.empty() ? "<" + std::string(name) + "/>"
-                        : "<" + std::string(name) + ">" + text + "</" + name + ">";
+std::string Node(const std::string& text) {
+  const auto element = [&](const std::string& name) {
+    return "<" + name + (text.empty() ? "/>" : ">" + text + "</" + name + ">");
   };
-  return "<node><imageindex>0</imageindex><openimgindex>1</openimgindex>" + element("title") +
-         element("page") + "</node>";
+  const std::string title = element("title");
+  const std::string page = element("page");
+  return "<node><imageindex>0</imageindex><openimgindex>1</openimgindex>" + title + page +
+         "</node>";
 }
 
 // A book whose package document, OEBPS/content.opf, has the given manifest and spine contents;
@@ -37,7 +37,8 @@ class TocTest : public ::testing::Test {
     EpubBuilder builder("OEBPS/content.opf", package);
     for (const std::string& file : files) builder.Add(file, "x");
     // A new file each time: the book opened last is still held.
-    const std::string path = folder_.Path("b" + std::to_string(++books_) + ".epub");
+    const std::string number = std::to_string(++books_);
+    const std::string path = folder_.Path("b" + number + ".epub");
     WriteFile(path, builder.Bytes());
     epub::OpenEpub(book_, path);
     return WriteTableOfContents(book_);
