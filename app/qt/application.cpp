@@ -3,6 +3,8 @@
 #include <fontconfig/fontconfig.h>
 
 #include <QApplication>
+#include <cstdlib>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,7 +18,38 @@
 
 namespace lintwick::app {
 
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: lintwick [BOOK.epub]\n"
+    "Opens Lintwick's window; a book named here is opened as if it had been dropped on it.\n"
+    "  lintwick --help | --version\n";
+
+// Whether Qt has a display to show the window on: without one it would abort with a message
+// about its platform plugin, which does not say what to do.
+bool HasDisplay() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int RunLintwick(int argc, char** argv) {
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (first == "--help" || first == "--version") {
+    std::cout << (first == "--help" ? std::string(kUsage)
+                                    : std::string("lintwick ") + kVersion + "\n");
+    return 0;
+  }
+  if (!HasDisplay()) {
+    std::cerr << "lintwick: there is no display to show the window on (DISPLAY is not set).\n"
+                 "Start it in a desktop session, or under a virtual X server: xvfb-run -a "
+                 "lintwick; lintwick-cli converts books without a window.\n";
+    return 1;
+  }
   // The first field lays out its text and so loads the system's font configuration, about ten
   // milliseconds of parsing that would hold up the window. It is read meanwhile, while Qt
   // connects to the display; Qt then finds it loaded.

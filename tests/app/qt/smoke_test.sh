@@ -22,6 +22,19 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Without a display: a message that says so and what to do, not an abort.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$lintwick" >"$work/no-display.log" 2>&1 ||
+  status=$?
+if [ "$status" -ne 1 ] || ! grep -q "^lintwick: there is no display to show the window on" \
+  "$work/no-display.log"; then
+  echo "without a display: status $status, output:" >&2
+  cat "$work/no-display.log" >&2
+  exit 1
+fi
+[ "$("$lintwick" --version)" = "lintwick 1.0.0" ] || { echo "lintwick --version is wrong" >&2; exit 1; }
+echo "without a display: the message, status 1; --version: lintwick 1.0.0"
+
 # A display of our own: the server picks a free number itself and writes it to the pipe once it
 # accepts connections, so two runs at once cannot race for a number.
 mkfifo "$work/display"
