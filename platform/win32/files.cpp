@@ -100,9 +100,10 @@ HANDLE CreateNew(const std::wstring& path) {
                        nullptr);
 }
 
-// Whether another opener holds the existing file at `path` against readers.
+// Whether another opener holds the existing file at `path` so that it cannot be replaced: any
+// opener that did not share deletion, readers that share reading included.
 bool HeldByAnotherOpener(const std::wstring& path) {
-  const Handle probe(::CreateFileW(path.c_str(), GENERIC_READ,
+  const Handle probe(::CreateFileW(path.c_str(), DELETE,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   return !probe.valid() && ::GetLastError() == ERROR_SHARING_VIOLATION;
