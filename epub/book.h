@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "epub/encryption.h"
 #include "epub/epub_archive.h"
 #include "epub/manifest_resolution.h"
 #include "xml/tree_document.h"
@@ -19,6 +20,8 @@ struct Book {
   std::string package_path;
   // Worked out once after a successful open; serves extraction and the project builder.
   ManifestResolution manifest;
+  // What META-INF/encryption.xml lists: fonts to de-obfuscate, content that is encrypted.
+  Encryption encryption;
 };
 
 }  // namespace lintwick::epub

@@ -7,6 +7,7 @@
 #include "archive/zip_layout.h"
 #include "epub/central_directory.h"
 #include "epub/crc32.h"
+#include "epub/encryption.h"
 #include "epub/messages.h"
 #include "epub/raw_inflater.h"
 #include "epub/whole_inflater.h"
@@ -207,12 +208,29 @@ std::string EpubArchive::Read(std::string_view name, LocalHeader& header,
   return data;
 }
 
-void EpubArchive::ReadInto(std::string_view name, platform::PendingFile& out) const {
+void EpubArchive::ReadInto(std::string_view name, platform::PendingFile& out,
+                           const Deobfuscation* deobfuscation) const {
   const EntryStart start = impl_->BeginEntry(name, nullptr);
   std::uint32_t crc = 0;
+  std::uint64_t written = 0;
   const auto write = [&](std::string_view piece) {
     crc = Crc32(crc, piece);
+    if (deobfuscation != nullptr && !deobfuscation->key.empty() &&
+        written < deobfuscation->length) {
+      // Only the first bytes change: they are XORed in a copy, the rest goes as it came.
+      const std::size_t head = static_cast<std::size_t>(
+          std::min<std::uint64_t>(piece.size(), deobfuscation->length - written));
+      std::string plain(piece.substr(0, head));
+      for (std::size_t i = 0; i < head; ++i) {
+        plain[i] = static_cast<char>(plain[i] ^
+                                     deobfuscation->key[(written + i) % deobfuscation->key.size()]);
+      }
+      out.Write(plain.data(), plain.size());
+      piece.remove_prefix(head);
+      written += head;
+    }
     out.Write(piece.data(), piece.size());
+    written += piece.size();
   };
   // A small entry whose data came whole with its header is inflated in one call.
   const bool inflated_whole = [&] {

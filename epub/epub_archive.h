@@ -22,6 +22,8 @@ class PendingFile;
 
 namespace lintwick::epub {
 
+struct Deobfuscation;
+
 // The fields of an entry's local header; the name is decoded as directory names are.
 struct LocalHeader {
   std::uint16_t version_needed = 0;
@@ -72,9 +74,11 @@ class EpubArchive {
                    std::uint64_t limit = std::numeric_limits<std::uint64_t>::max()) const;
 
   // Writes the entry's uncompressed data to `out` in chunks: memory does not grow with the
-  // entry's size. Same failures as Read, and "CRC Error in "name"" when the data written does
-  // not match the directory's CRC-32.
-  void ReadInto(std::string_view name, platform::PendingFile& out) const;
+  // entry's size. Same failures as Read, and "CRC Error in "name"" when the data does not match
+  // the directory's CRC-32. With `deobfuscation`, the data's leading bytes are written XORed
+  // with its key (the CRC is the stored data's).
+  void ReadInto(std::string_view name, platform::PendingFile& out,
+                const Deobfuscation* deobfuscation = nullptr) const;
 
  private:
   struct Impl;

@@ -1,5 +1,6 @@
 #include "epub/extract_manifest.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "archive/QFichMag.h"
@@ -113,7 +114,11 @@ void CheckManifestFiles(const Book& book, const std::string& source_folder) {
         break;
     }
     if (!book.epub_archive.IsOpen()) throw std::runtime_error(messages::kNotOpenForReading);
-    if (first_written == nullptr && !TargetPath(item, folder).empty()) first_written = &item;
+    if (TargetPath(item, folder).empty()) continue;
+    if (book.encryption.Of(item.entry_name) == Protection::kEncrypted) {
+      throw std::runtime_error(platform::FormatMessage(messages::kProtectedBook, {item.href}));
+    }
+    if (first_written == nullptr) first_written = &item;
   }
   // A file where the source folder should be: the first item would find no folder to go to.
   const std::string folder_name = platform::WithoutTrailingSeparator(folder);
@@ -155,7 +160,9 @@ ExtractedFiles StageManifestFiles(const Book& book, const std::string& source_fo
           FormatMessage(messages::kCannotCreateFile, {target_path, error.what()}));
     }
     try {
-      book.epub_archive.ReadInto(item.entry_name, *file);
+      const std::optional<Deobfuscation> deobfuscation =
+          book.encryption.DeobfuscationOf(item.entry_name);
+      book.epub_archive.ReadInto(item.entry_name, *file, deobfuscation ? &*deobfuscation : nullptr);
     } catch (const platform::OsError& error) {  // the disk full, for one
       throw std::runtime_error(
           FormatMessage(messages::kCannotCreateFile, {target_path, error.what()}));

@@ -52,6 +52,8 @@ inline constexpr const char* kMimetypeNotEpub =
     "its \"mimetype\" entry does not say \"application/epub+zip\"";
 inline constexpr const char* kNoSuchEntry = "it has no entry \"%s\"";
 inline constexpr const char* kEntryTooLarge = "its entry \"%s\" is too large for a document";
+inline constexpr const char* kEncryptionUnreadable =
+    "its \"META-INF/encryption.xml\" cannot be read: %s";
 
 // The title and author shown for a book whose metadata lacks them.
 inline constexpr const char* kNoTitle = "No title";
@@ -65,6 +67,10 @@ inline constexpr const char* kManifestMissing =
 inline constexpr const char* kCannotCreateFolder =
     "Cannot create the output folder \"%s\" for the file \"%s\"";
 inline constexpr const char* kCannotCreateFile = "Cannot create file \"%s\". %s";
+// A manifest item that encryption.xml lists with an algorithm other than font obfuscation; %s is
+// its href.
+inline constexpr const char* kProtectedBook =
+    "This book is protected by encryption (DRM) and cannot be converted: %s";
 // The cause of a missing item's error, for those who show more than the message.
 inline constexpr const char* kMissingItemCause =
     "the manifest item \"%s\" (href \"%s\") names the entry \"%s\", which the book does not "

@@ -167,11 +167,18 @@ OpenEpubResult OpenEpub(Book& book, const std::string& file_name) {
   try {
     OpenEpubResult result = ReadBook(book, file_name);
     ResolveBookManifest(book);
+    book.encryption = ReadEncryption(book.epub_archive, book.package_document.RootElement());
     return result;
   } catch (...) {
     // A failed open leaves the archive and documents of the steps that ran; what extraction
-    // will work on is worked out again from exactly that state.
+    // will work on is worked out again from exactly that state, its encryption included as far
+    // as it can be read.
     ResolveBookManifest(book);
+    try {
+      book.encryption = ReadEncryption(book.epub_archive, book.package_document.RootElement());
+    } catch (const std::exception&) {
+      book.encryption = Encryption();
+    }
     throw;
   }
 }
