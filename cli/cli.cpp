@@ -30,7 +30,8 @@ constexpr const char* kInfoUsage =
     "  lintwick-cli info BOOK.epub [--json]\n"
     "      Checks the book; prints its title, author and the proposed project, program and\n"
     "      source-folder paths (with --json also as the project records them: the paths by\n"
-    "      which Weftpress, under Wine off Windows, reaches them).\n";
+    "      which Weftpress, under Wine off Windows, reaches them; and the manifest items\n"
+    "      that are obfuscated fonts, and those that are encrypted).\n";
 constexpr const char* kExtractUsage =
     "  lintwick-cli extract BOOK.epub [--source DIR]\n"
     "      Extracts every file of the book's manifest into DIR (default: the proposed source\n"
@@ -84,7 +85,31 @@ std::string HostPathJson(const std::string& path) {
   return host ? JsonString(*host) : "null";
 }
 
-void PrintInfo(const epub::OpenEpubResult& result, bool json, std::ostream& out) {
+// The hrefs of the manifest items whose listing in encryption.xml `wanted` accepts, as a JSON
+// array.
+template <typename Wanted>
+std::string ItemsJson(const epub::Book& book, Wanted wanted) {
+  std::string array = "[";
+  for (const epub::ManifestItem& item : book.manifest.items) {
+    if (item.kind != epub::ManifestItem::Kind::kEntry) continue;
+    if (!wanted(book.encryption.Of(item.entry_name))) continue;
+    if (array.size() > 1) array += ", ";
+    array += JsonString(item.href);
+  }
+  return array + "]";
+}
+
+bool IsObfuscatedFont(epub::Protection protection) {
+  return protection == epub::Protection::kIdpfObfuscation ||
+         protection == epub::Protection::kAdobeObfuscation;
+}
+
+bool IsEncrypted(epub::Protection protection) {
+  return protection == epub::Protection::kEncrypted;
+}
+
+void PrintInfo(const epub::Book& book, const epub::OpenEpubResult& result, bool json,
+               std::ostream& out) {
   if (json) {
     out << "{";
     if (result.title) out << "\"title\": " << JsonString(*result.title) << ", ";
@@ -94,7 +119,9 @@ void PrintInfo(const epub::OpenEpubResult& result, bool json, std::ostream& out)
         << ", \"source\": " << JsonString(result.source_folder)
         << ", \"host_project\": " << HostPathJson(result.project_path)
         << ", \"host_program\": " << HostPathJson(result.program_path)
-        << ", \"host_source\": " << HostPathJson(result.source_folder) << "}\n";
+        << ", \"host_source\": " << HostPathJson(result.source_folder)
+        << ", \"obfuscated_fonts\": " << ItemsJson(book, IsObfuscatedFont)
+        << ", \"encrypted\": " << ItemsJson(book, IsEncrypted) << "}\n";
     return;
   }
   if (result.title) out << "Title: " << *result.title << "\n";
@@ -162,7 +189,7 @@ int Run(const Command& command, std::ostream& out, std::ostream& err, bool show_
   epub::Book book;
   const epub::OpenEpubResult result = epub::OpenEpub(book, FullPath(command.book));
   if (command.name == "info") {
-    PrintInfo(result, command.Has("--json"), out);
+    PrintInfo(book, result, command.Has("--json"), out);
     return kExitDone;
   }
   if (command.name == "convert") return Convert(command, book, result, out, err, show_progress);

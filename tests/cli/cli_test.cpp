@@ -114,7 +114,7 @@ TEST(Cli, InfoPrintsWhatOpeningProposes) {
                           InJson(folder.Path("AliceSource/")) + "\", \"host_project\": \"" +
                           host_folder + "Alice.wfpx\", \"host_program\": \"" + host_folder +
                           "Alice.exe\", \"host_source\": \"" + host_folder +
-                          "AliceSource\\\\\"}\n");
+                          "AliceSource\\\\\", \"obfuscated_fonts\": [], \"encrypted\": []}\n");
 }
 
 #ifndef _WIN32
@@ -125,11 +125,37 @@ TEST(Cli, InfoJsonShowsNullForAPathThatWeftpressCannotReach) {
   std::filesystem::create_directories(prefix.Path("dosdevices"));
   std::filesystem::create_directory_symlink(prefix.Path("drive_c"), prefix.Path("dosdevices/c:"));
   const Outcome json = RunCommand({"info", folder.Path("b.epub"), "--json"});
-  EXPECT_NE(json.out.find("\"host_project\": null, \"host_program\": null, \"host_source\": null}"),
+  EXPECT_NE(json.out.find("\"host_project\": null, \"host_program\": null, \"host_source\": null,"),
             std::string::npos)
       << json.out;
 }
 #endif
+
+TEST(Cli, InfoJsonListsObfuscatedFontsAndEncryptedItems) {
+  TempFolder folder;
+  EpubBuilder builder(
+      "OEBPS/content.opf",
+      PackageXml("", test::Item("f1", "Fonts/a.ttf") + test::Item("c", "c.xhtml") +
+                         test::Item("f2", "Fonts/b.otf") + test::Item("plain", "p.xhtml")));
+  const auto listed = [](const char* algorithm, const char* uri) {
+    return std::string("<EncryptedData><EncryptionMethod Algorithm=\"") + algorithm +
+           "\"/><CipherData><CipherReference URI=\"" + uri + "\"/></CipherData></EncryptedData>";
+  };
+  builder.Add("META-INF/encryption.xml",
+              "<encryption>" + listed("http://www.idpf.org/2008/embedding", "OEBPS/Fonts/a.ttf") +
+                  listed("http://www.w3.org/2001/04/xmlenc#aes128-cbc", "OEBPS/c.xhtml") +
+                  listed("http://ns.adobe.com/pdf/enc#RC", "OEBPS/Fonts/b.otf") + "</encryption>");
+  for (const char* name :
+       {"OEBPS/Fonts/a.ttf", "OEBPS/c.xhtml", "OEBPS/Fonts/b.otf", "OEBPS/p.xhtml"}) {
+    builder.Add(name, "x");
+  }
+  WriteFile(folder.Path("b.epub"), builder.Bytes());
+  const Outcome json = RunCommand({"info", folder.Path("b.epub"), "--json"});
+  EXPECT_TRUE(
+      json.out.ends_with(", \"obfuscated_fonts\": [\"Fonts/a.ttf\", \"Fonts/b.otf\"], "
+                         "\"encrypted\": [\"c.xhtml\"]}\n"))
+      << json.out;
+}
 
 TEST(Cli, InfoWithoutMetadataLeavesTitleAndAuthorOut) {
   TempFolder folder;
