@@ -15,7 +15,7 @@ const CommandOptions kCommands[] = {
     {"extract", {}, {"--source"}},
     {"convert",
      {"--quiet"},
-     {"--project", "--exe", "--source", "--template", "--title", "--author"}},
+     {"--project", "--exe", "--source", "--template", "--title", "--author", "--toc-titles"}},
 };
 
 }  // namespace
@@ -50,6 +50,10 @@ Command ParseCommand(const std::vector<std::string>& arguments) {
     }
   }
   if (command.book.empty()) throw UsageError("no book given");
+  const std::string toc_titles = command.Value("--toc-titles", "files");
+  if (toc_titles != "files" && toc_titles != "nav") {
+    throw UsageError("--toc-titles takes \"files\" or \"nav\", not \"" + toc_titles + "\"");
+  }
   return command;
 }
 

@@ -38,9 +38,11 @@ constexpr const char* kExtractUsage =
     "      folder).\n";
 constexpr const char* kConvertUsage =
     "  lintwick-cli convert BOOK.epub [--project P] [--exe E] [--source S] [--template T]\n"
-    "                       [--title T] [--author A] [--quiet]\n"
+    "                       [--title T] [--author A] [--toc-titles files|nav] [--quiet]\n"
     "      Extracts the book and writes its Weftpress project; every path defaults to the\n"
-    "      proposed one, title and author to the book's.\n";
+    "      proposed one, title and author to the book's. The table of contents titles each\n"
+    "      page with its file name, or with --toc-titles nav with the book's own label for\n"
+    "      it (its navigation document, else its NCX) where it has one.\n";
 
 std::string Usage() {
   return std::string("Usage:\n") + kInfoUsage + kExtractUsage + kConvertUsage +
@@ -172,6 +174,9 @@ int Convert(const Command& command, const epub::Book& book, const epub::OpenEpub
   inputs.project_path = PathValue(command, "--project", proposed.project_path);
   inputs.source_folder = PathValue(command, "--source", proposed.source_folder);
   inputs.template_path = PathValue(command, "--template", "");
+  inputs.toc_titles = command.Value("--toc-titles", "files") == "nav"
+                          ? project::TocTitles::kNavigation
+                          : project::TocTitles::kFileNames;
 
   StreamPrompter prompter(err, command.book, inputs.template_path);
   project::BuilderServices services{

@@ -178,7 +178,7 @@ bool ProjectBuilder::Write(const epub::Book& book) {
   if (!template_ && !Prepare()) return false;
   WriteFields();
   WriteSettings(book);
-  PutEntry(template_->store, kTocEntry, WriteTableOfContents(book));
+  PutEntry(template_->store, kTocEntry, WriteTableOfContents(book, inputs_.toc_titles));
   PutEntry(template_->store, kFilesEntry, kEmptyFileList);
   SaveProject();
   template_.reset();

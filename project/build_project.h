@@ -10,6 +10,7 @@
 
 #include "epub/book.h"
 #include "platform/platform.h"
+#include "project/table_of_contents.h"
 
 namespace lintwick::project {
 
@@ -21,6 +22,7 @@ struct ProjectInputs {
   std::string project_path;
   std::string source_folder;
   std::string template_path;  // the built-in template unless this names an existing file
+  TocTitles toc_titles = TocTitles::kFileNames;
 };
 
 // Shows the builder's own message boxes.

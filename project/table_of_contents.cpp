@@ -1,8 +1,11 @@
 #include "project/table_of_contents.h"
 
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 
 #include "epub/messages.h"
+#include "epub/navigation_labels.h"
 #include "epub/package_lookup.h"
 #include "project/manifest_index.h"
 #include "project/messages.h"
@@ -31,7 +34,7 @@ void AppendTextElement(std::string& out, std::string_view name, const std::strin
 
 // The document is written as the tree document saves a new document built of the same nodes,
 // without building the tree: a book of many chapters keeps to little memory.
-std::string WriteTableOfContents(const epub::Book& book) {
+std::string WriteTableOfContents(const epub::Book& book, TocTitles titles) {
   const xml::Element* root = book.package_document.RootElement();
   const xml::Element* spine =
       root == nullptr ? nullptr : epub::PackageChild(*root, "spine", "spine", epub::kOpfNamespace);
@@ -41,6 +44,21 @@ std::string WriteTableOfContents(const epub::Book& book) {
   if (manifest == nullptr) throw std::runtime_error(epub::messages::kManifestMissing);
 
   const ManifestIndex index(book, *manifest);
+  std::unordered_map<std::string, std::string> labels;
+  std::unordered_map<const xml::Element*, const std::string*> entries;
+  if (titles == TocTitles::kNavigation) {
+    labels = epub::NavigationLabels(book);
+    for (const epub::ManifestItem& item : book.manifest.items) {
+      if (item.kind == epub::ManifestItem::Kind::kEntry) entries[item.element] = &item.entry_name;
+    }
+  }
+  // The item's label, when it is asked for and the book has one.
+  const auto label_of = [&](const xml::Element* element) -> const std::string* {
+    const auto entry = entries.find(element);
+    if (entry == entries.end()) return nullptr;
+    const auto label = labels.find(*entry->second);
+    return label == labels.end() ? nullptr : &label->second;
+  };
   const std::vector<xml::Element*> children = xml::ChildElements(*spine);
   const std::vector<bool> is_itemref =
       epub::PackageChildrenNamed(children, "itemref", "itemref", epub::kOpfNamespace);
@@ -51,8 +69,9 @@ std::string WriteTableOfContents(const epub::Book& book) {
         index.Find(xml::AttributeValue(*children[i], "idref"));
     if (!item) throw std::runtime_error(messages::kHomepageNotFound);
     const std::string name = xml::SavedText(item->name);
+    const std::string* label = label_of(item->element);
     nodes += "<node><imageindex>0</imageindex><openimgindex>1</openimgindex>";
-    AppendTextElement(nodes, "title", name);
+    AppendTextElement(nodes, "title", label == nullptr ? name : xml::SavedText(*label));
     AppendTextElement(nodes, "page", name);
     nodes += "</node>";
   }

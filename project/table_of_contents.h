@@ -1,5 +1,6 @@
 // toc.xml of a new project: one entry per itemref of the book's spine, in spine order, each
-// naming its manifest file as page and as title.
+// naming its manifest file as page and as title, or, on request, titled with the book's own
+// label for that file.
 #pragma once
 
 #include <string>
@@ -8,7 +9,12 @@
 
 namespace lintwick::project {
 
+enum class TocTitles {
+  kFileNames,   // every title is the page's file name
+  kNavigation,  // the book's navigation label where it has one (epub::NavigationLabels)
+};
+
 // The toc.xml bytes for the opened book. Throws std::runtime_error with the message to show.
-std::string WriteTableOfContents(const epub::Book& book);
+std::string WriteTableOfContents(const epub::Book& book, TocTitles titles = TocTitles::kFileNames);
 
 }  // namespace lintwick::project

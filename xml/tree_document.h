@@ -110,6 +110,10 @@ std::string AttributeValue(const Element& element, std::string_view name);
 // references decoded. A CDATA section's content is given as it stands.
 std::string ElementText(const Element& element);
 std::string ChildText(const Element& node, std::string_view name, std::string_view default_text);
+// The text a reader shows of the element: the character data and CDATA sections of the element
+// and of every element below it, in document order, references decoded, each run of white space
+// made one blank and the ends trimmed.
+std::string ShownText(const Element& element);
 std::vector<Element*> ChildElements(const Element& element);
 
 // A value given to SetChildText as SaveDocument writes it: the five markup characters as

@@ -129,6 +129,39 @@ std::string ElementText(const Element& element) {
   return DecodedValue(widened);
 }
 
+std::string ShownText(const Element& element) {
+  std::string text;
+  // Depth-first through an explicit stack: a document may nest deeper than the call stack goes.
+  std::vector<std::pair<const Element::Impl*, std::size_t>> stack = {{&element.impl(), 0}};
+  while (!stack.empty()) {
+    auto& [current, next] = stack.back();
+    if (next == current->children.size()) {
+      stack.pop_back();
+      continue;
+    }
+    const Node& node = current->children[next++];
+    if (node.kind == NodeKind::kElement) {
+      stack.emplace_back(node.element, 0);
+    } else if (node.kind == NodeKind::kText) {
+      text += DecodedValue(node.raw);
+    } else if (node.kind == NodeKind::kCData) {
+      text += CDataContent(node.raw);
+    }
+  }
+  std::string collapsed;
+  bool blank = false;
+  for (const char c : text) {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      blank = !collapsed.empty();
+      continue;
+    }
+    if (blank) collapsed += ' ';
+    blank = false;
+    collapsed += c;
+  }
+  return collapsed;
+}
+
 std::string ChildText(const Element& node, std::string_view name, std::string_view default_text) {
   const Element* child = ChildByName(node, name);
   return child != nullptr ? ElementText(*child) : std::string(default_text);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "epub/open_epub.h"
 #include "tests/support/epub_builder.h"
 #include "tests/support/temp_folder.h"
@@ -30,18 +32,22 @@ std::string Node(const std::string& text) {
 class TocTest : public ::testing::Test {
  protected:
   std::string Toc(const std::string& manifest, const std::string& spine,
-                  const std::vector<std::string>& files = {}) {
+                  const std::vector<std::string>& files = {},
+                  const std::map<std::string, std::string>& documents = {},
+                  TocTitles titles = TocTitles::kFileNames,
+                  const std::string& spine_attributes = "") {
     const std::string package =
         "<package xmlns=\"http://www.idpf.org/2007/opf\"><metadata/><manifest>" + manifest +
-        "</manifest><spine>" + spine + "</spine></package>";
+        "</manifest><spine" + spine_attributes + ">" + spine + "</spine></package>";
     EpubBuilder builder("OEBPS/content.opf", package);
     for (const std::string& file : files) builder.Add(file, "x");
+    for (const auto& [name, content] : documents) builder.Add(name, content, test::zip::kDeflated);
     // A new file each time: the book opened last is still held.
     const std::string number = std::to_string(++books_);
     const std::string path = folder_.Path("b" + number + ".epub");
     WriteFile(path, builder.Bytes());
     epub::OpenEpub(book_, path);
-    return WriteTableOfContents(book_);
+    return WriteTableOfContents(book_, titles);
   }
   std::string Message(const std::string& manifest, const std::string& spine) {
     try {
@@ -106,6 +112,93 @@ TEST_F(TocTest, WritesANodePerSpineItem) {
     const std::string expected =
         kDeclaration + (nodes.empty() ? std::string("<wftoc/>") : "<wftoc>" + nodes + "</wftoc>");
     EXPECT_EQ(Toc(c.manifest, c.spine, c.files), expected) << c.label;
+  }
+}
+
+// With the book's labels asked for: the first label of the "toc" nav whose link leads to the
+// page, else of the NCX; the file name where there is none.
+TEST_F(TocTest, TitlesFromTheBooksNavigationOnRequest) {
+  const std::string chapters =
+      "<item id=\"c1\" href=\"Text/c1.xhtml\"/>"
+      "<item id=\"c2\" href=\"Text/c2.xhtml\"/>"
+      "<item id=\"c3\" href=\"Text/c3.xhtml\"/>";
+  const std::string spine = "<itemref idref=\"c1\"/><itemref idref=\"c2\"/><itemref idref=\"c3\"/>";
+  const std::vector<std::string> files = {"OEBPS/Text/c1.xhtml", "OEBPS/Text/c2.xhtml",
+                                          "OEBPS/Text/c3.xhtml"};
+  const std::string nav_item =
+      "<item id=\"nav\" href=\"Nav/nav.xhtml\" properties=\"scripted nav\"/>";
+  const std::string ncx_item =
+      "<item id=\"ncx\" href=\"toc.ncx\" media-type=\"application/x-dtbncx+xml\"/>";
+  const std::string nav =
+      "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\">"
+      "<body><nav epub:type=\"landmarks\"><ol><li><a href=\"../Text/c2.xhtml\">Landmark</a></li>"
+      "</ol></nav><nav epub:type=\"toc\"><ol><li><a href=\"../Text/c1.xhtml#start\"> Chapter "
+      "<em>One</em>\n   &amp; more</a><ol><li><a href=\"../Text/c1.xhtml#later\">Later</a></li>"
+      "</ol></li><li><a href=\"../Text/c2.xhtml\"><![CDATA[Two]]></a></li><li><a "
+      "href=\"http://example.com/Text/c3.xhtml\">Remote</a></li></ol></nav></body></html>";
+  const std::string landmarks_only =
+      "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\">"
+      "<body><nav epub:type=\"landmarks\"><ol><li><a href=\"../Text/c2.xhtml\">Landmark</a></li>"
+      "</ol></nav></body></html>";
+  const std::string ncx =
+      "<ncx xmlns=\"http://www.daisy.org/z3986/2005/ncx/\"><navMap><navPoint id=\"p1\">"
+      "<navLabel><text>NCX one</text></navLabel><content src=\"Text/c1.xhtml\"/>"
+      "<navPoint id=\"p2\"><navLabel><text>NCX  two</text></navLabel><content "
+      "src=\"Text/c2.xhtml#x\"/></navPoint></navPoint></navMap></ncx>";
+  const auto titled = [](const std::string& title, const std::string& page) {
+    return "<node><imageindex>0</imageindex><openimgindex>1</openimgindex><title>" + title +
+           "</title><page>" + page + "</page></node>";
+  };
+  const std::string file_names =
+      Node("Text/c1.xhtml") + Node("Text/c2.xhtml") + Node("Text/c3.xhtml");
+  struct Case {
+    const char* label;
+    std::string manifest;
+    std::map<std::string, std::string> documents;
+    TocTitles titles;
+    std::string spine_attributes;
+    std::string nodes;
+  };
+  const Case cases[] = {
+      {"the toc nav: markup dropped, white space collapsed, fragments dropped, first label wins",
+       chapters + nav_item + ncx_item,
+       {{"OEBPS/Nav/nav.xhtml", nav}, {"OEBPS/toc.ncx", ncx}},
+       TocTitles::kNavigation,
+       "",
+       titled("Chapter One &amp; more", "Text/c1.xhtml") + titled("Two", "Text/c2.xhtml") +
+           Node("Text/c3.xhtml")},
+      {"the NCX the spine names",
+       chapters + "<item id=\"other\" href=\"toc.ncx\"/>",
+       {{"OEBPS/toc.ncx", ncx}},
+       TocTitles::kNavigation,
+       " toc=\"other\"",
+       titled("NCX one", "Text/c1.xhtml") + titled("NCX two", "Text/c2.xhtml") +
+           Node("Text/c3.xhtml")},
+      {"a navigation document without a toc nav: the NCX",
+       chapters + nav_item + ncx_item,
+       {{"OEBPS/Nav/nav.xhtml", landmarks_only}, {"OEBPS/toc.ncx", ncx}},
+       TocTitles::kNavigation,
+       "",
+       titled("NCX one", "Text/c1.xhtml") + titled("NCX two", "Text/c2.xhtml") +
+           Node("Text/c3.xhtml")},
+      {"neither document: the file names", chapters, {}, TocTitles::kNavigation, "", file_names},
+      {"a navigation document that is not there: the file names",
+       chapters + nav_item,
+       {},
+       TocTitles::kNavigation,
+       "",
+       file_names},
+      {"labels not asked for",
+       chapters + nav_item + ncx_item,
+       {{"OEBPS/Nav/nav.xhtml", nav}, {"OEBPS/toc.ncx", ncx}},
+       TocTitles::kFileNames,
+       "",
+       file_names},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Toc(c.manifest, spine, files, c.documents, c.titles, c.spine_attributes),
+              kDeclaration + std::string("<wftoc>") + c.nodes + "</wftoc>")
+        << c.label;
   }
 }
 

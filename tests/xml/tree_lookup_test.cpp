@@ -50,6 +50,29 @@ TEST(ElementText, FollowsTheTextRules) {
   }
 }
 
+TEST(ShownText, AllTheTextBelowWithWhiteSpaceCollapsed) {
+  const struct {
+    std::string content;  // of <t>...</t>
+    std::string text;
+  } cases[] = {
+      {"", ""},
+      {"  Chapter\n\t <em>One</em>  ", "Chapter One"},
+      {"A<b>B</b>C", "ABC"},
+      {"<a> x </a><!-- no --><?pi no?><b>&amp; <![CDATA[<y>]]></b>", "x & <y>"},
+      {"<s> </s>\n<s>\r\n</s>", ""},
+  };
+  for (const auto& c : cases) {
+    const TreeDocument document = Parsed("<t>" + c.content + "</t>");
+    EXPECT_EQ(ShownText(*document.RootElement()), c.text) << c.content;
+  }
+  // Deeper than a call stack would go.
+  std::string deep;
+  for (int i = 0; i < 200000; ++i) deep += "<d>";
+  deep += "bottom";
+  const TreeDocument document = Parsed(deep);
+  EXPECT_EQ(ShownText(*document.RootElement()), "bottom");
+}
+
 TEST(ChildText, EmptyElementGivesEmptyTextAndMissingGivesDefault) {
   const TreeDocument document = Parsed(
       "<package><metadata><dc:title/><DC:Creator>  Lewis\nCarroll </DC:Creator>"
