@@ -64,6 +64,8 @@ TEST(Cli, BadUsageExitsWithTwo) {
       {"info", "a.epub", "--source", "x"},
       {"extract", "a.epub", "--source"},
       {"extract", "a.epub", "--json"},
+      {"convert", "a.epub", "--toc-titles", "navigation"},
+      {"extract", "a.epub", "--toc-titles", "nav"},
   };
   for (const auto& arguments : cases) {
     const Outcome outcome = RunCommand(arguments);
