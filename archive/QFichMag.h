@@ -55,6 +55,10 @@ class TQFichMag {
   // decompression error, or EZipFileTooLarge for entries that unpack to more than
   // kMaxStoreSize bytes together, ends the load at once, keeping the entries added before it.
   void LoadFromZip(const TZipFile& archive);
+  // The same, for an archive whose deflated entries are exactly what this codec's deflating of
+  // their bytes gives (the built-in template, which it packed): each keeps its deflated bytes,
+  // and SaveToZip writes them again without deflating, until the entry is replaced.
+  void LoadFromOwnZip(const TZipFile& archive);
   // A new archive holding every entry in the store's order, names encoded into the ANSI code
   // page, external attributes 0, no comment.
   std::unique_ptr<TZipFile> SaveToZip() const;
@@ -63,10 +67,15 @@ class TQFichMag {
   struct Entry {
     std::string name;
     std::string bytes;
+    // What deflating `bytes` gives, when it is known without deflating; "" when it is not.
+    std::string deflated;
+    std::uint32_t crc32 = 0;
   };
 
+  void Load(const TZipFile& archive, bool keep_deflated);
   // Replaces any entry of an equal name; ignores an empty name.
-  void Store(std::string_view name, std::string bytes);
+  void Store(std::string_view name, std::string bytes, std::string deflated = {},
+             std::uint32_t crc32 = 0);
 
   const platform::Clock* clock_;
   std::vector<Entry> entries_;

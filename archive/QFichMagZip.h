@@ -123,6 +123,11 @@ class TZipFile {
   // Deflates `value` into entry i and stamps it with the current time. Throws std::out_of_range
   // for a bad index, std::length_error beyond 32-bit sizes.
   void SetUncompressed(std::int32_t i, std::string_view value);
+  // The same with the deflating already done: `deflated` is what deflating the entry's
+  // `uncompressed_size` bytes of CRC-32 `crc32` gives; the headers are written as
+  // SetUncompressed writes them.
+  void SetDeflated(std::int32_t i, std::string deflated, std::uint32_t crc32,
+                   std::uint32_t uncompressed_size);
   // The 8-bit name of the entry's local header. Throws std::out_of_range for a bad index.
   const std::string& GetName(std::int32_t i) const;
 

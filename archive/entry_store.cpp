@@ -6,6 +6,7 @@
 #include "archive/QFichMag.h"
 #include "archive/archive_limits.h"
 #include "archive/messages.h"
+#include "archive/zip_layout.h"
 
 namespace lintwick::archive {
 
@@ -54,10 +55,12 @@ std::string AllBytes(std::string_view name, std::istream& stream) {
 
 TQFichMag::TQFichMag(const platform::Clock& clock) : clock_(&clock) {}
 
-void TQFichMag::Store(std::string_view name, std::string bytes) {
+void TQFichMag::Store(std::string_view name, std::string bytes, std::string deflated,
+                      std::uint32_t crc32) {
   if (name.empty()) return;
   DeleteEntry(name);
-  entries_.insert(LowerBound(entries_, name), Entry{std::string(name), std::move(bytes)});
+  entries_.insert(LowerBound(entries_, name),
+                  Entry{std::string(name), std::move(bytes), std::move(deflated), crc32});
 }
 
 void TQFichMag::AddEntry(std::string_view name, std::istream* stream) {
@@ -90,6 +93,14 @@ void TQFichMag::Clear() {
 // many entries that each unpack to the codec's limit. An entry is refused before it is inflated
 // when what it may unpack to would take the store beyond its limit.
 void TQFichMag::LoadFromZip(const TZipFile& archive) {
+  Load(archive, /*keep_deflated=*/false);
+}
+
+void TQFichMag::LoadFromOwnZip(const TZipFile& archive) {
+  Load(archive, /*keep_deflated=*/true);
+}
+
+void TQFichMag::Load(const TZipFile& archive, bool keep_deflated) {
   std::uint64_t unpacked = 0;
   for (std::int32_t i = 0; i < archive.Count(); ++i) {
     const std::uint64_t bound = archive.UncompressedBound(i);
@@ -99,7 +110,10 @@ void TQFichMag::LoadFromZip(const TZipFile& archive) {
     }
     std::string bytes = archive.GetUncompressed(i);
     unpacked += bytes.size();
-    Store(platform::AnsiToUtf8(archive.GetName(i)), std::move(bytes));
+    const TLocalFile& local = archive.LocalFiles()[static_cast<std::size_t>(i)];
+    const bool keep = keep_deflated && local.method == zip_layout::kMethodDeflated;
+    Store(platform::AnsiToUtf8(archive.GetName(i)), std::move(bytes),
+          keep ? local.data : std::string(), keep ? local.crc32 : 0);
   }
 }
 
@@ -107,7 +121,12 @@ std::unique_ptr<TZipFile> TQFichMag::SaveToZip() const {
   auto archive = std::make_unique<TZipFile>(*clock_);
   for (const Entry& entry : entries_) {
     archive->AddFile(platform::Utf8ToAnsi(entry.name), 0);
-    archive->SetUncompressed(archive->Count() - 1, entry.bytes);
+    if (entry.deflated.empty()) {
+      archive->SetUncompressed(archive->Count() - 1, entry.bytes);
+    } else {
+      archive->SetDeflated(archive->Count() - 1, entry.deflated, entry.crc32,
+                           static_cast<std::uint32_t>(entry.bytes.size()));
+    }
   }
   return archive;
 }

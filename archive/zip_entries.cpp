@@ -87,12 +87,17 @@ void TZipFile::AddFile(std::string_view name, std::uint32_t attributes) {
 }
 
 void TZipFile::SetUncompressed(std::int32_t i, std::string_view value) {
-  const std::size_t index = CheckedIndex(i);
+  static_cast<void>(CheckedIndex(i));  // a bad index fails before any deflating
   if (value.size() > std::numeric_limits<std::uint32_t>::max()) {
     throw std::length_error(messages::kEntryTooLarge);
   }
-  std::string data = DeflateRaw(value);
-  if (data.size() > std::numeric_limits<std::uint32_t>::max()) {
+  SetDeflated(i, DeflateRaw(value), Crc32(value), static_cast<std::uint32_t>(value.size()));
+}
+
+void TZipFile::SetDeflated(std::int32_t i, std::string deflated, std::uint32_t crc32,
+                           std::uint32_t uncompressed_size) {
+  const std::size_t index = CheckedIndex(i);
+  if (deflated.size() > std::numeric_limits<std::uint32_t>::max()) {
     throw std::length_error(messages::kEntryTooLarge);
   }
   TLocalFile& local = local_files_[index];
@@ -101,12 +106,12 @@ void TZipFile::SetUncompressed(std::int32_t i, std::string_view value) {
   local.flags = 0;
   local.method = kMethodDeflated;
   StampNow(*clock_, local);
-  local.crc32 = Crc32(value);
-  local.compressed_size = static_cast<std::uint32_t>(data.size());
-  local.uncompressed_size = static_cast<std::uint32_t>(value.size());
+  local.crc32 = crc32;
+  local.compressed_size = static_cast<std::uint32_t>(deflated.size());
+  local.uncompressed_size = uncompressed_size;
   local.name_length = static_cast<std::uint16_t>(local.name.size());
   local.extra_length = static_cast<std::uint16_t>(local.extra.size());
-  local.data = std::move(data);
+  local.data = std::move(deflated);
   CopyIntoFileHeader(local, file_headers_[index]);
 }
 

@@ -148,7 +148,13 @@ bool ProjectBuilder::Prepare() {
   }
   auto loaded = std::make_unique<Template>(services_.clock);
   try {
-    loaded->store.LoadFromZip(archive);
+    // The built-in template was packed by this codec: its entries that the project takes
+    // unchanged keep their deflated bytes, which deflating them again would give.
+    if (inputs_.template_path.empty()) {
+      loaded->store.LoadFromOwnZip(archive);
+    } else {
+      loaded->store.LoadFromZip(archive);
+    }
   } catch (const std::exception& error) {
     services_.prompter.ShowFatalError(FormatMessage(messages::kUnpackingFailed, {error.what()}));
     return false;

@@ -10,6 +10,7 @@
 #include "archive/QFichMag.h"
 #include "archive/QFichMagZip.h"
 #include "archive/raw_deflate.h"
+#include "tests/support/fixed_clock.h"
 
 namespace lintwick::project {
 namespace {
@@ -74,6 +75,35 @@ TEST(BuiltinTemplate, StoreRoundTripKeepsEveryNameAndByteInSortedOrder) {
                                           "datamisc\\Button0"};
   for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(saved->GetName(i), first[i]);
   EXPECT_TRUE(saved->Comment().empty());
+}
+
+// Keeping the built-in template's deflated bytes changes no byte of what is saved: the same
+// archive as deflating every entry again; an entry replaced in the store is deflated anew.
+TEST(BuiltinTemplate, KeptDeflatedBytesSaveExactlyAsDeflatingAgain) {
+  const TZipFile archive = LoadBuiltin();
+  const test::FixedClock clock({2026, 3, 4, 5, 6, 8});
+  TQFichMag kept(clock);
+  kept.LoadFromOwnZip(archive);
+  TQFichMag deflated_again(clock);
+  deflated_again.LoadFromZip(archive);
+  const auto saved_bytes = [](const TQFichMag& store) {
+    std::ostringstream bytes;
+    store.SaveToZip()->SaveToStream(bytes);
+    return bytes.str();
+  };
+  EXPECT_TRUE(saved_bytes(kept) == saved_bytes(deflated_again));
+
+  std::istringstream replacement("<wftoc/>");
+  kept.AddEntry("toc.xml", &replacement);
+  const std::unique_ptr<TZipFile> saved = kept.SaveToZip();
+  bool found = false;
+  for (std::int32_t i = 0; i < saved->Count(); ++i) {
+    if (saved->GetName(i) != "toc.xml") continue;
+    found = true;
+    EXPECT_EQ(saved->GetUncompressed(i), "<wftoc/>");
+    EXPECT_EQ(saved->LocalFiles()[i].data, DeflateRaw("<wftoc/>"));
+  }
+  EXPECT_TRUE(found);
 }
 
 }  // namespace
