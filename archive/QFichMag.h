@@ -57,7 +57,8 @@ class TQFichMag {
   void LoadFromZip(const TZipFile& archive);
   // The same, for an archive whose deflated entries are exactly what this codec's deflating of
   // their bytes gives (the built-in template, which it packed): each keeps its deflated bytes,
-  // and SaveToZip writes them again without deflating, until the entry is replaced.
+  // inflated only when GetEntry asks for them (with the CRC check then), and SaveToZip writes
+  // them again without deflating, until the entry is replaced.
   void LoadFromOwnZip(const TZipFile& archive);
   // A new archive holding every entry in the store's order, names encoded into the ANSI code
   // page, external attributes 0, no comment.
@@ -66,16 +67,20 @@ class TQFichMag {
  private:
   struct Entry {
     std::string name;
-    std::string bytes;
-    // What deflating `bytes` gives, when it is known without deflating; "" when it is not.
+    // The entry's bytes; until `inflated`, only `deflated` holds them.
+    mutable std::string bytes;
+    mutable bool inflated = true;
+    // What deflating the bytes gives, when it is known without deflating; "" when it is not.
     std::string deflated;
     std::uint32_t crc32 = 0;
+    std::uint32_t size = 0;
   };
 
   void Load(const TZipFile& archive, bool keep_deflated);
   // Replaces any entry of an equal name; ignores an empty name.
-  void Store(std::string_view name, std::string bytes, std::string deflated = {},
-             std::uint32_t crc32 = 0);
+  void Store(Entry entry);
+  // The entry's bytes, inflated on the first call. Throws EZipFileCRCError or zlib's text.
+  static const std::string& Bytes(const Entry& entry);
 
   const platform::Clock* clock_;
   std::vector<Entry> entries_;

@@ -6,6 +6,7 @@
 #include "archive/QFichMag.h"
 #include "archive/archive_limits.h"
 #include "archive/messages.h"
+#include "archive/raw_deflate.h"
 #include "archive/zip_layout.h"
 
 namespace lintwick::archive {
@@ -55,17 +56,30 @@ std::string AllBytes(std::string_view name, std::istream& stream) {
 
 TQFichMag::TQFichMag(const platform::Clock& clock) : clock_(&clock) {}
 
-void TQFichMag::Store(std::string_view name, std::string bytes, std::string deflated,
-                      std::uint32_t crc32) {
-  if (name.empty()) return;
-  DeleteEntry(name);
-  entries_.insert(LowerBound(entries_, name),
-                  Entry{std::string(name), std::move(bytes), std::move(deflated), crc32});
+void TQFichMag::Store(Entry entry) {
+  if (entry.name.empty()) return;
+  DeleteEntry(entry.name);
+  const auto at = LowerBound(entries_, entry.name);
+  entries_.insert(at, std::move(entry));
+}
+
+const std::string& TQFichMag::Bytes(const Entry& entry) {
+  if (!entry.inflated) {
+    std::string bytes = InflateRaw(entry.deflated, entry.size);
+    if (Crc32(bytes) != entry.crc32) {
+      throw EZipFileCRCError(messages::CrcError(entry.name));
+    }
+    entry.bytes = std::move(bytes);
+    entry.inflated = true;
+  }
+  return entry.bytes;
 }
 
 void TQFichMag::AddEntry(std::string_view name, std::istream* stream) {
   if (name.empty() || stream == nullptr) return;
-  Store(name, AllBytes(name, *stream));
+  std::string bytes = AllBytes(name, *stream);
+  const auto size = static_cast<std::uint32_t>(bytes.size());
+  Store(Entry{std::string(name), std::move(bytes), true, {}, 0, size});
 }
 
 void TQFichMag::GetEntry(std::string_view name, std::iostream& stream) const {
@@ -73,7 +87,8 @@ void TQFichMag::GetEntry(std::string_view name, std::iostream& stream) const {
   stream.clear();
   const auto found = Find(entries_, name);
   if (found != entries_.end()) {
-    stream.write(found->bytes.data(), static_cast<std::streamsize>(found->bytes.size()));
+    const std::string& bytes = Bytes(*found);
+    stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   stream.seekp(0);
   stream.seekg(0);
@@ -108,12 +123,18 @@ void TQFichMag::Load(const TZipFile& archive, bool keep_deflated) {
     if (bound <= limits::kMaxEntrySize && unpacked + bound > limits::kMaxStoreSize) {
       throw EZipFileTooLarge(messages::StoreBeyondLimit());
     }
+    std::string name = platform::AnsiToUtf8(archive.GetName(i));
+    const TLocalFile& local = archive.LocalFiles()[static_cast<std::size_t>(i)];
+    if (keep_deflated && local.method == zip_layout::kMethodDeflated &&
+        bound <= limits::kMaxEntrySize) {
+      unpacked += bound;
+      Store(Entry{std::move(name), {}, false, local.data, local.crc32, local.uncompressed_size});
+      continue;
+    }
     std::string bytes = archive.GetUncompressed(i);
     unpacked += bytes.size();
-    const TLocalFile& local = archive.LocalFiles()[static_cast<std::size_t>(i)];
-    const bool keep = keep_deflated && local.method == zip_layout::kMethodDeflated;
-    Store(platform::AnsiToUtf8(archive.GetName(i)), std::move(bytes),
-          keep ? local.data : std::string(), keep ? local.crc32 : 0);
+    const auto size = static_cast<std::uint32_t>(bytes.size());
+    Store(Entry{std::move(name), std::move(bytes), true, {}, 0, size});
   }
 }
 
@@ -124,8 +145,7 @@ std::unique_ptr<TZipFile> TQFichMag::SaveToZip() const {
     if (entry.deflated.empty()) {
       archive->SetUncompressed(archive->Count() - 1, entry.bytes);
     } else {
-      archive->SetDeflated(archive->Count() - 1, entry.deflated, entry.crc32,
-                           static_cast<std::uint32_t>(entry.bytes.size()));
+      archive->SetDeflated(archive->Count() - 1, entry.deflated, entry.crc32, entry.size);
     }
   }
   return archive;

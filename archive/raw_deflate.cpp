@@ -67,4 +67,9 @@ std::string InflateRaw(std::string_view data, std::uint32_t size) {
   return out;
 }
 
+std::uint32_t Crc32(std::string_view bytes) {
+  return static_cast<std::uint32_t>(
+      crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+}
+
 }  // namespace lintwick::archive

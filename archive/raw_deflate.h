@@ -16,4 +16,7 @@ std::string DeflateRaw(std::string_view data);
 // sized from `size` up front. Throws std::runtime_error with zlib's text for corrupt data.
 std::string InflateRaw(std::string_view data, std::uint32_t size);
 
+// The zip format's CRC-32 of `bytes`.
+std::uint32_t Crc32(std::string_view bytes);
+
 }  // namespace lintwick::archive

@@ -21,11 +21,6 @@ using zip_layout::kMethodStored;
 
 constexpr std::uint16_t kVersion = 20;
 
-std::uint32_t Crc32(std::string_view bytes) {
-  return static_cast<std::uint32_t>(
-      crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
-}
-
 // The central record of an entry written by this codec: a copy of the local record's fields.
 void CopyIntoFileHeader(const TLocalFile& local, TFileHeader& header) {
   header.signature = kCentralHeaderSignature;

@@ -203,6 +203,32 @@ TEST(TQFichMag, ACrcErrorEndsTheLoadKeepingTheEntriesBeforeIt) {
   EXPECT_EQ(Contents(store), (Entries{{"one", "1"}, {"two", "2"}}));
 }
 
+// An archive this codec packed keeps its deflated entries as they are: they read back whole, a
+// replaced one is deflated anew, and a damaged one fails when it is read, naming itself.
+TEST(TQFichMag, AnOwnArchiveIsReadWhenAnEntryIsAskedFor) {
+  ZipBuilder builder;
+  builder.Add("kept.xml", std::string(3000, 'k'), kDeflated);
+  builder.Add("stored.txt", "stored");
+  builder.Add("replaced.xml", "old", kDeflated);
+  builder.Add("damaged.xml", "damaged", kDeflated).local.crc32 ^= 1;
+  TQFichMag store;
+  store.LoadFromOwnZip(*Loaded(builder.Bytes()));
+  EXPECT_EQ(Get(store, "kept.xml"), std::string(3000, 'k'));
+  EXPECT_EQ(Get(store, "stored.txt"), "stored");
+  Add(store, "replaced.xml", "new");
+  EXPECT_EQ(Get(store, "replaced.xml"), "new");
+  try {
+    Get(store, "damaged.xml");
+    FAIL() << "no error";
+  } catch (const EZipFileCRCError& error) {
+    EXPECT_STREQ(error.what(), "CRC Error in \"damaged.xml\"");
+  }
+  store.DeleteEntry("damaged.xml");
+  EXPECT_EQ(Contents(store), (Entries{{"kept.xml", std::string(3000, 'k')},
+                                      {"replaced.xml", "new"},
+                                      {"stored.txt", "stored"}}));
+}
+
 constexpr std::uint64_t kMiB = 1024 * 1024;
 
 // Each entry is within the codec's limit; together, up to "three" they are as much as a store
