@@ -45,7 +45,7 @@ else
   if [ ! -f build/release/CMakeCache.txt ]; then
     cmake --preset release >&2 || die "configuring the release preset failed"
   fi
-  cmake --build --preset release >&2 || die "the release build failed"
+  cmake --build --preset release --target lintwick-cli yardstick >&2 || die "the release build failed"
   cli=$root/build/release/cli/lintwick-cli
   [ -x "$cli" ] || die "$cli was not built; $hint"
 fi
@@ -65,6 +65,11 @@ make_book ch1k --chapters 1000
 make_book ch10k --chapters 10000
 make_book ch50k --chapters 50000
 make_book img300 --chapters 10 --image-mb 300 --images 300
+# The yardstick's bundles: the files extracting a book writes, ready to be written.
+for name in ch10k ch50k; do
+  [ -f "$out/$name.bundle.data" ] || python3 bench/make_bundle.py "$out/$name.epub" "$out/$name.bundle"
+done
+yardstick=$root/build/release/bench/yardstick
 
 # --- measuring helpers -----------------------------------------------------------------------
 q() { printf '%q' "$1"; }
@@ -88,6 +93,17 @@ extract_vs_unzip() {
   note "extract $1: lintwick vs unzip${with_bsdtar:+ vs bsdtar}, $rounds rounds"
   result=$(pairs "${cmds[@]}" | paste -sd' ')
   check_output "$1"
+}
+
+# extract_vs_yardstick BOOK: sets `result` to "lintwick yardstick" medians: the extraction
+# against creating the same files from their bytes.
+extract_vs_yardstick() {
+  local book=$out/$1.epub
+  note "extract $1: lintwick vs the yardstick, $rounds rounds"
+  result=$(pairs \
+    "rm -rf $(q "$work/a") && $(q "$cli") extract $(q "$book") --source $(q "$work/a")" \
+    "rm -rf $(q "$work/y") && $(q "$yardstick") $(q "$out/$1.bundle") $(q "$work/y")" |
+    paste -sd' ')
 }
 
 # convert_vs_unzip BOOK: sets `result` to "lintwick unzip" medians of a whole conversion (the
@@ -139,6 +155,9 @@ extract_vs_unzip ch1k; read -r l1k u1k <<<"$result"
 extract_vs_unzip ch10k; read -r l10k u10k <<<"$result"
 extract_vs_unzip ch50k; read -r l50k u50k <<<"$result"
 extract_vs_unzip img300 "$have_bsdtar"; read -r limg uimg bimg <<<"$result"
+extract_vs_yardstick ch10k; read -r y10k ys10k <<<"$result"
+extract_vs_yardstick ch50k; read -r y50k ys50k <<<"$result"
+convert_vs_unzip ch20; read -r c20 cu20 <<<"$result"
 convert_vs_unzip ch10k; read -r c10k cu10k <<<"$result"
 convert_vs_unzip ch50k; read -r c50k cu50k <<<"$result"
 
@@ -185,17 +204,20 @@ echo
 printf '%-34s %11s %11s %10s %11s  %s\n' "measure" "measured" "baseline" "value" "target" \
   "result"
 printf '%s\n' "--------------------------------------------------------------------------------------------"
+row "convert 20 ch / unzip" "$(secs "$c20")" "$(secs "$cu20")" "$(ratio "$c20" "$cu20")" x "<=" 1.0
 row "extract 1,000 ch / unzip" "$(secs "$l1k")" "$(secs "$u1k")" "$(ratio "$l1k" "$u1k")" x "<=" 0.7
-row "extract 10,000 ch / unzip" "$(secs "$l10k")" "$(secs "$u10k")" "$(ratio "$l10k" "$u10k")" x "<=" 0.7
-row "extract 50,000 ch / unzip" "$(secs "$l50k")" "$(secs "$u50k")" "$(ratio "$l50k" "$u50k")" x "<=" 0.7
-row "extract 300 MB images / unzip" "$(secs "$limg")" "$(secs "$uimg")" "$(ratio "$limg" "$uimg")" x "<=" 0.25
+row "extract 10,000 ch / unzip" "$(secs "$l10k")" "$(secs "$u10k")" "$(ratio "$l10k" "$u10k")" x "<=" 0.45
+row "extract 50,000 ch / unzip" "$(secs "$l50k")" "$(secs "$u50k")" "$(ratio "$l50k" "$u50k")" x "<=" 0.45
+row "extract 10,000 ch / yardstick" "$(secs "$y10k")" "$(secs "$ys10k")" "$(ratio "$y10k" "$ys10k")" x "<=" 1.3
+row "extract 50,000 ch / yardstick" "$(secs "$y50k")" "$(secs "$ys50k")" "$(ratio "$y50k" "$ys50k")" x "<=" 1.3
+row "extract 300 MB images / unzip" "$(secs "$limg")" "$(secs "$uimg")" "$(ratio "$limg" "$uimg")" x "<=" 0.10
 row "info 50,000 ch / ebook-meta" "$(secs "$linfo")" "$(secs "$cinfo")" "$(ratio "$linfo" "$cinfo" || true)" x "<=" 0.25
-row "extract 50,000 ch / 10,000 ch" "$(secs "$l50k")" "$(secs "$l10k")" "$(ratio "$l50k" "$l10k")" x "<=" 5.5
+row "extract 50,000 ch / 10,000 ch" "$(secs "$l50k")" "$(secs "$l10k")" "$(ratio "$l50k" "$l10k")" x "<=" 5.2
 row "peak RSS images - 20 ch" "${rssimg}MB" "${rss20}MB" "$(diffmb "$rssimg" "$rss20")" MB "<=" 16
 row "peak RSS 50,000 ch" "${rss50k}MB" "" "$rss50k" MB "<" 150
-row "convert 50,000 ch / unzip" "$(secs "$c50k")" "$(secs "$cu50k")" "$(ratio "$c50k" "$cu50k")" x "<=" 0.8
-row "convert 50,000 ch / 10,000 ch" "$(secs "$c50k")" "$(secs "$c10k")" "$(ratio "$c50k" "$c10k")" x "<=" 5.5
-row "peak RSS convert 50,000 ch" "${rssc50k}MB" "" "$rssc50k" MB "<" 150
+row "convert 50,000 ch / unzip" "$(secs "$c50k")" "$(secs "$cu50k")" "$(ratio "$c50k" "$cu50k")" x "<=" 0.50
+row "convert 50,000 ch / 10,000 ch" "$(secs "$c50k")" "$(secs "$c10k")" "$(ratio "$c50k" "$c10k")" x "<=" 5.2
+row "peak RSS convert 50,000 ch" "${rssc50k}MB" "" "$rssc50k" MB "<" 60
 if [ -n "${bimg:-}" ]; then
   printf '%-34s %11s %11s %10s %11s  %s\n' "(bsdtar, 300 MB images / unzip)" "$(secs "$bimg")" \
     "$(secs "$uimg")" "$(ratio "$bimg" "$uimg")x" "" "reference"

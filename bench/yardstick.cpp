@@ -1,0 +1,69 @@
+// The floor for extracting a book on this file system: creates the files of a bundle, exactly
+// the files and bytes that extracting the book writes, without reading a zip or inflating.
+//
+//   yardstick BUNDLE FOLDER
+//
+// BUNDLE is BUNDLE.index, one "SIZE PATH" line per file, and BUNDLE.data, the files' bytes one
+// after another (bench/make_bundle.py makes both from a book). The data is read whole first;
+// what is timed beyond that is making the folders and creating and writing the files.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <set>
+#include <string>
+
+namespace {
+
+bool MakeFolders(const std::string& path, std::set<std::string>& made) {
+  for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1)) {
+    const std::string folder = path.substr(0, at);
+    if (!made.insert(folder).second) continue;
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: yardstick BUNDLE FOLDER\n";
+    return 2;
+  }
+  const std::string bundle = argv[1];
+  const std::string folder = argv[2];
+  std::ifstream data_file(bundle + ".data", std::ios::binary);
+  const std::string data((std::istreambuf_iterator<char>(data_file)),
+                         std::istreambuf_iterator<char>());
+  std::ifstream index(bundle + ".index");
+  std::set<std::string> made;
+  if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+    std::perror(folder.c_str());
+    return 1;
+  }
+  std::size_t offset = 0;
+  std::size_t size = 0;
+  std::string name;
+  while (index >> size && std::getline(index >> std::ws, name)) {
+    const std::string path = folder + "/" + name;
+    if (offset + size > data.size() || !MakeFolders(path, made)) {
+      std::cerr << "yardstick: cannot write " << path << "\n";
+      return 1;
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0 || ::write(fd, data.data() + offset, size) != static_cast<ssize_t>(size) ||
+        ::close(fd) != 0) {
+      std::perror(path.c_str());
+      return 1;
+    }
+    offset += size;
+  }
+  return 0;
+}
