@@ -42,6 +42,8 @@ class TQFichMag {
   // replacing an entry of the same name; the stream is left positioned at its end. Ignored for
   // an empty name or a null stream. Throws EZipFileTooLarge for more than kMaxEntrySize bytes.
   void AddEntry(std::string_view name, std::istream* stream);
+  // The same for bytes already in memory, taken over without a copy.
+  void AddEntry(std::string_view name, std::string bytes);
   // Writes the named entry's bytes at the stream's write position, over what lies there, then
   // sets both positions of the stream to 0. A missing name writes nothing but still rewinds; an
   // empty name does nothing at all.

@@ -77,7 +77,14 @@ const std::string& TQFichMag::Bytes(const Entry& entry) {
 
 void TQFichMag::AddEntry(std::string_view name, std::istream* stream) {
   if (name.empty() || stream == nullptr) return;
-  std::string bytes = AllBytes(name, *stream);
+  AddEntry(name, AllBytes(name, *stream));
+}
+
+void TQFichMag::AddEntry(std::string_view name, std::string bytes) {
+  if (name.empty()) return;
+  if (bytes.size() > limits::kMaxEntrySize) {
+    throw EZipFileTooLarge(messages::EntryBeyondLimit(name));
+  }
   const auto size = static_cast<std::uint32_t>(bytes.size());
   Store(Entry{std::string(name), std::move(bytes), true, {}, 0, size});
 }

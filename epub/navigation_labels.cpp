@@ -41,12 +41,8 @@ void ForEachElement(const xml::Element& root,
 // The value of the first attribute whose local name is `local_name`, whatever its prefix.
 std::optional<std::string> AttributeByLocalName(const xml::Element& element,
                                                 std::string_view local_name) {
-  for (const xml::Attribute& attribute : element.Attributes()) {
-    if (LocalName(attribute.name) == local_name) {
-      return xml::DecodeAttributeValue(attribute.raw_value);
-    }
-  }
-  return std::nullopt;
+  return xml::FirstAttribute(element,
+                             [&](std::string_view name) { return LocalName(name) == local_name; });
 }
 
 // The manifest item's entry whose element satisfies `wanted`; "" when none does.

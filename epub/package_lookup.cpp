@@ -34,10 +34,8 @@ std::string NamespaceOf(const xml::Element& element) {
 }
 
 std::optional<std::string> ExactAttributeValue(const xml::Element& element, std::string_view name) {
-  for (const xml::Attribute& attribute : element.Attributes()) {
-    if (attribute.name == name) return xml::DecodeAttributeValue(attribute.raw_value);
-  }
-  return std::nullopt;
+  return xml::FirstAttribute(element,
+                             [&](std::string_view attribute) { return attribute == name; });
 }
 
 xml::Element* PackageChild(const xml::Element& parent, std::string_view name,

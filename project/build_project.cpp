@@ -60,9 +60,8 @@ std::string EntryBytes(const TQFichMag& store, std::string_view name) {
   return std::move(stream).str();
 }
 
-void PutEntry(TQFichMag& store, std::string_view name, const std::string& bytes) {
-  std::istringstream stream(bytes);
-  store.AddEntry(name, &stream);
+void PutEntry(TQFichMag& store, std::string_view name, std::string bytes) {
+  store.AddEntry(name, std::move(bytes));
 }
 
 // The template's settings.xml, or an error that names it.

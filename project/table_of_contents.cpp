@@ -62,7 +62,11 @@ std::string WriteTableOfContents(const epub::Book& book, TocTitles titles) {
   const std::vector<xml::Element*> children = xml::ChildElements(*spine);
   const std::vector<bool> is_itemref =
       epub::PackageChildrenNamed(children, "itemref", "itemref", epub::kOpfNamespace);
-  std::string nodes;
+  // Written straight into the document: a book of many chapters makes a large one.
+  constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
+  std::string document(kDeclaration);
+  document += "<wftoc>";
+  const std::size_t no_nodes = document.size();
   for (std::size_t i = 0; i < children.size(); ++i) {
     if (!is_itemref[i]) continue;
     const std::optional<ManifestIndex::Item> item =
@@ -70,13 +74,18 @@ std::string WriteTableOfContents(const epub::Book& book, TocTitles titles) {
     if (!item) throw std::runtime_error(messages::kHomepageNotFound);
     const std::string name = xml::SavedText(item->name);
     const std::string* label = label_of(item->element);
-    nodes += "<node><imageindex>0</imageindex><openimgindex>1</openimgindex>";
-    AppendTextElement(nodes, "title", label == nullptr ? name : xml::SavedText(*label));
-    AppendTextElement(nodes, "page", name);
-    nodes += "</node>";
+    document += "<node><imageindex>0</imageindex><openimgindex>1</openimgindex>";
+    AppendTextElement(document, "title", label == nullptr ? name : xml::SavedText(*label));
+    AppendTextElement(document, "page", name);
+    document += "</node>";
   }
-  const std::string declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
-  return nodes.empty() ? declaration + "<wftoc/>" : declaration + "<wftoc>" + nodes + "</wftoc>";
+  if (document.size() == no_nodes) {
+    document.resize(no_nodes - 1);
+    document += "/>";
+  } else {
+    document += "</wftoc>";
+  }
+  return document;
 }
 
 }  // namespace lintwick::project

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -105,6 +107,11 @@ Element* FindByAttribute(const Element& node, std::string_view element_name,
                          std::string_view attribute_name, std::string_view value, bool deep);
 // The decoded value of the first attribute whose name equals `name` without regard to case; "".
 std::string AttributeValue(const Element& element, std::string_view name);
+// The decoded value of the first attribute whose name `matches`; nothing when there is none.
+// Reads the start tag each time and keeps nothing: for the many elements of a large document
+// that are each asked once.
+std::optional<std::string> FirstAttribute(const Element& element,
+                                          const std::function<bool(std::string_view)>& matches);
 // The element's own text: first non-blank character-data run (or first CDATA section when it
 // comes first), trimmed of codes 0..32, line breaks as CR LF, the five entities and numeric
 // references decoded. A CDATA section's content is given as it stands.

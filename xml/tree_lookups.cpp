@@ -97,6 +97,15 @@ Element* FindByAttribute(const Element& node, std::string_view element_name,
   return nullptr;
 }
 
+std::optional<std::string> FirstAttribute(const Element& element,
+                                          const std::function<bool(std::string_view)>& matches) {
+  std::optional<std::string> value;
+  ForEachAttribute(element.impl(), [&](const AttributeView& attribute) {
+    if (!value && matches(attribute.name)) value = DecodedValue(attribute.raw_value);
+  });
+  return value;
+}
+
 std::string AttributeValue(const Element& element, std::string_view name) {
   std::string value;
   bool found = false;
