@@ -15,7 +15,6 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -39,9 +38,10 @@ int main(int argc, char** argv) {
   }
   const std::string bundle = argv[1];
   const std::string folder = argv[2];
-  std::ifstream data_file(bundle + ".data", std::ios::binary);
-  const std::string data((std::istreambuf_iterator<char>(data_file)),
-                         std::istreambuf_iterator<char>());
+  std::ifstream data_file(bundle + ".data", std::ios::binary | std::ios::ate);
+  std::string data(static_cast<std::size_t>(data_file.tellg()), '\0');
+  data_file.seekg(0);
+  data_file.read(data.data(), static_cast<std::streamsize>(data.size()));
   std::ifstream index(bundle + ".index");
   std::set<std::string> made;
   if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
