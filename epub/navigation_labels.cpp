@@ -1,5 +1,6 @@
 #include "epub/navigation_labels.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>

@@ -37,7 +37,6 @@ using lintwick::test::WriteFile;
 using platform::kNativePathStyle;
 using platform::PathFromUtf8;
 using platform::PathStyle;
-using platform::Utf8FromPath;
 
 constexpr const char* kHost = "C:\\Program Files (x86)\\Weftpress 4\\wfp.exe";
 constexpr const char* kWebSite = "https://www.ostrand-software.example";
@@ -678,16 +677,6 @@ TEST(Handlers, WindowsPathsFromDialogsAndDropsTakeBackslashes) {
   EXPECT_EQ(f.handlers->oepub().file_name, "C:\\Books\\Gone.epub");
 }
 
-// Every file and folder below `folder` with its bytes ("<folder>" for a folder).
-std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
-  std::map<std::string, std::string> snapshot;
-  for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
-    const std::string relative = Utf8FromPath(fs::relative(entry.path(), folder.path()));
-    snapshot[relative] = entry.is_directory() ? "<folder>" : ReadFile(Utf8FromPath(entry.path()));
-  }
-  return snapshot;
-}
-
 // The window's failures of a conversion, with and without an earlier conversion at the same
 // paths: the box shows the message as it stands, and nothing below the book's folder changes.
 TEST(Handlers, AFailedConversionLeavesTheFilesAsTheyWere) {
@@ -788,7 +777,7 @@ TEST(Handlers, AFailedConversionLeavesTheFilesAsTheyWere) {
         fs::create_directories(subfolder);
         fs::permissions(subfolder, fs::perms::owner_write, fs::perm_options::remove);
       }
-      const auto before = Snapshot(f.folder);
+      const auto before = lintwick::test::Snapshot(f.folder.path());
 #ifndef _WIN32
       rlimit saved{};
       const auto saved_handler = std::signal(SIGXFSZ, SIG_IGN);
@@ -805,7 +794,7 @@ TEST(Handlers, AFailedConversionLeavesTheFilesAsTheyWere) {
       std::signal(SIGXFSZ, saved_handler);
 #endif
       ExpectBoxes(f.prompter.boxes, {c.box}, f);
-      EXPECT_EQ(Snapshot(f.folder), before);
+      EXPECT_EQ(lintwick::test::Snapshot(f.folder.path()), before);
       if (c.read_only_subfolder)
         fs::permissions(subfolder, fs::perms::owner_write, fs::perm_options::add);
     }

@@ -251,16 +251,6 @@ TEST_F(ConvertTest, WritesTheProjectAndTheSourceFolderBesideTheBook) {
 }
 
 #ifndef _WIN32
-// Every file and folder below `folder` with its bytes ("<folder>" for a folder).
-std::map<std::string, std::string> Snapshot(const std::string& folder) {
-  std::map<std::string, std::string> snapshot;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    const std::string path = entry.path().string();
-    snapshot[path.substr(folder.size())] = entry.is_directory() ? "<folder>" : test::ReadFile(path);
-  }
-  return snapshot;
-}
-
 // A deflate stream that yields 60,000 bytes, then a block of the reserved type 3.
 std::string DeflateFailingHalfway() {
   std::string stream("\x00\x60\xEA\x9F\x15", 5);
@@ -394,7 +384,7 @@ TEST(ConvertFailures, LeaveTheSourceFolderAndTheProjectAsTheyWere) {
         std::filesystem::permissions(subfolder, std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::remove);
       }
-      const auto before = Snapshot(folder.path().string());
+      const auto before = test::Snapshot(folder.path());
 
       std::vector<std::string> arguments = {"convert", book, "--quiet"};
       const std::string folder_name = root.substr(0, root.size() - 1);
@@ -410,7 +400,7 @@ TEST(ConvertFailures, LeaveTheSourceFolderAndTheProjectAsTheyWere) {
       } else {
         EXPECT_EQ(outcome.err, expected) << what;
       }
-      EXPECT_EQ(Snapshot(folder.path().string()), before) << what;
+      EXPECT_EQ(test::Snapshot(folder.path()), before) << what;
       if (c.read_only_subfolder) {
         std::filesystem::permissions(subfolder, std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::add);

@@ -185,16 +185,6 @@ TEST_F(ExtractionTest, DamagedEntryLeavesNoPartialFileAndTheOldFileUntouched) {
   }
 }
 
-// Every file below `folder` with its bytes, and every folder (as "<folder>").
-std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
-  std::map<std::string, std::string> snapshot;
-  for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
-    const std::string relative = Utf8FromPath(fs::relative(entry.path(), folder.path()));
-    snapshot[relative] = entry.is_directory() ? "<folder>" : ReadFile(Utf8FromPath(entry.path()));
-  }
-  return snapshot;
-}
-
 // A failure that shows only while writing, at the last item: the source folder is left exactly
 // as it was, whether it held earlier files of the same names or not.
 TEST_F(ExtractionTest, AFailureWhileWritingLeavesTheSourceFolderAsItWas) {
@@ -241,7 +231,7 @@ TEST_F(ExtractionTest, AFailureWhileWritingLeavesTheSourceFolderAsItWas) {
         WriteFile(source + test::Native("Text/b.xhtml"), "old B");
       }
       if (c.prepare) c.prepare(source);
-      const auto before = Snapshot(folder);
+      const auto before = test::Snapshot(folder.path());
       RecordingProgress progress;
       std::string message;
       try {
@@ -255,7 +245,8 @@ TEST_F(ExtractionTest, AFailureWhileWritingLeavesTheSourceFolderAsItWas) {
       } else {
         EXPECT_EQ(message, c.message) << c.what;
       }
-      EXPECT_EQ(Snapshot(folder), before) << c.what << (earlier_conversion ? ", over" : "");
+      EXPECT_EQ(test::Snapshot(folder.path()), before)
+          << c.what << (earlier_conversion ? ", over" : "");
     }
   }
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -70,6 +71,19 @@ inline std::string ReadFile(const std::string& path) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+// Every file and folder below `folder` by its path relative to it, with its bytes ("<folder>"
+// for a folder): what a test compares before and after an operation that must change nothing.
+inline std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> snapshot;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    const std::string relative =
+        platform::Utf8FromPath(std::filesystem::relative(entry.path(), folder));
+    snapshot[relative] =
+        entry.is_directory() ? "<folder>" : ReadFile(platform::Utf8FromPath(entry.path()));
+  }
+  return snapshot;
 }
 
 }  // namespace lintwick::test
