@@ -1,12 +1,10 @@
-// The ANSI code page off Windows: Windows-1252, read from iconv's table once. Windows maps the
+// The ANSI code page off Windows: Windows-1252, read from ICU's table once. Windows maps the
 // five bytes that Windows-1252 leaves unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D) to the C1
-// controls of the same value, where iconv refuses them; they are mapped as Windows does, so that
+// controls of the same value, where the table has none; they are mapped as Windows does, so that
 // every byte decodes and every decoded name encodes back to its bytes.
-#include <iconv.h>
-
 #include <array>
-#include <cerrno>
 #include <map>
+#include <optional>
 
 #include "platform/platform.h"
 #include "platform/unicode.h"
@@ -17,35 +15,6 @@ namespace {
 
 constexpr char kDefaultCharacter = '?';
 
-class Iconv {
- public:
-  Iconv(const char* to, const char* from) : descriptor_(::iconv_open(to, from)) {
-    if (descriptor_ == reinterpret_cast<iconv_t>(-1)) throw OsError(errno, SystemErrorText(errno));
-  }
-  ~Iconv() { ::iconv_close(descriptor_); }
-  Iconv(const Iconv&) = delete;
-  Iconv& operator=(const Iconv&) = delete;
-
-  // The code point of one byte, or nothing when the table has none for it.
-  bool DecodeByte(unsigned char byte, char32_t& code_point) {
-    char in = static_cast<char>(byte);
-    std::array<unsigned char, 4> out{};
-    char* in_at = &in;
-    std::size_t in_left = 1;
-    char* out_at = reinterpret_cast<char*>(out.data());
-    std::size_t out_left = out.size();
-    if (::iconv(descriptor_, &in_at, &in_left, &out_at, &out_left) ==
-        static_cast<std::size_t>(-1)) {
-      return false;
-    }
-    code_point = out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
-    return true;
-  }
-
- private:
-  iconv_t descriptor_;
-};
-
 struct CodePage {
   std::array<char32_t, 256> to_unicode{};
   std::map<char32_t, char> from_unicode;
@@ -54,10 +23,10 @@ struct CodePage {
 const CodePage& Windows1252() {
   static const CodePage code_page = [] {
     CodePage built;
-    Iconv decoder("UTF-32LE", "WINDOWS-1252");
+    // ICU's table, which the program has loaded anyway; iconv's would load modules of its own.
+    const std::optional<std::array<char16_t, 256>> characters = CodePageCharacters(1252);
     for (int byte = 0; byte < 256; ++byte) {
-      char32_t code_point = static_cast<char32_t>(byte);
-      decoder.DecodeByte(static_cast<unsigned char>(byte), code_point);
+      const char32_t code_point = characters ? (*characters)[byte] : static_cast<char32_t>(byte);
       built.to_unicode[byte] = code_point;
       built.from_unicode.emplace(code_point, static_cast<char>(byte));
     }
