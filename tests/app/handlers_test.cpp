@@ -741,10 +741,8 @@ TEST(Handlers, AFailedConversionLeavesTheFilesAsTheyWere) {
         builder.Add("OEBPS/Text/a.xhtml", last == Last::kSound ? "old A" : "new A");
         if (last == Last::kSound) builder.Add("OEBPS/z/last.xhtml", "old last");
         if (last == Last::kDamaged) {
-          // 60,000 bytes of a stored block, then a block of the reserved type 3.
-          std::string stream("\x00\x60\xEA\x9F\x15", 5);
-          stream += std::string(60000, 'z') + '\xFF';
-          lintwick::test::zip::Entry& entry = builder.Add("OEBPS/z/last.xhtml", stream, 99);
+          lintwick::test::zip::Entry& entry =
+              builder.Add("OEBPS/z/last.xhtml", lintwick::test::zip::DeflateFailingHalfway(), 99);
           entry.local.method = entry.central.method = lintwick::test::zip::kDeflated;
         }
         if (last == Last::kWrongCrc) {

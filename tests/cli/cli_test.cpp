@@ -251,14 +251,6 @@ TEST_F(ConvertTest, WritesTheProjectAndTheSourceFolderBesideTheBook) {
 }
 
 #ifndef _WIN32
-// A deflate stream that yields 60,000 bytes, then a block of the reserved type 3.
-std::string DeflateFailingHalfway() {
-  std::string stream("\x00\x60\xEA\x9F\x15", 5);
-  stream += std::string(60000, 'z');
-  stream += '\xFF';
-  return stream;
-}
-
 // Runs `arguments` with the size of the files this process may write limited to `limit`
 // bytes: a full disk, as writing meets it.
 Outcome RunWithFileSizeLimit(const std::vector<std::string>& arguments, rlim_t limit) {
@@ -360,7 +352,8 @@ TEST(ConvertFailures, LeaveTheSourceFolderAndTheProjectAsTheyWere) {
         builder.Add("OEBPS/Text/a.xhtml", last == Last::kGood ? "old A" : "new A");
         if (last == Last::kGood) builder.Add("OEBPS/z/last.xhtml", "old last");
         if (last == Last::kDamaged) {
-          test::zip::Entry& entry = builder.Add("OEBPS/z/last.xhtml", DeflateFailingHalfway(), 99);
+          test::zip::Entry& entry =
+              builder.Add("OEBPS/z/last.xhtml", test::zip::DeflateFailingHalfway(), 99);
           entry.local.method = entry.central.method = test::zip::kDeflated;
         }
         if (last == Last::kWrongCrc) {

@@ -149,20 +149,11 @@ TEST_F(ExtractionTest, OverwritesAndTheLaterOfTwoWins) {
   EXPECT_EQ(Written(), (std::vector<std::string>{"out", "out/src", "out/src/a.xhtml"}));
 }
 
-// A deflate stream that yields 60,000 bytes in a stored block, then a block of the reserved
-// type 3: inflating it fails after much has been written.
-std::string DeflateFailingHalfway() {
-  std::string stream("\x00\x60\xEA\x9F\x15", 5);  // stored block, LEN 60000, NLEN
-  stream += std::string(60000, 'z');
-  stream += '\xFF';
-  return stream;
-}
-
 TEST_F(ExtractionTest, DamagedEntryLeavesNoPartialFileAndTheOldFileUntouched) {
   for (const bool existing : {false, true}) {
     TempFolder folder;
     EpubBuilder builder("p.opf", PackageXml("", Item("a", "dir/a.xhtml")));
-    zip::Entry& entry = builder.Add("dir/a.xhtml", DeflateFailingHalfway(), 99);
+    zip::Entry& entry = builder.Add("dir/a.xhtml", zip::DeflateFailingHalfway(), 99);
     entry.local.method = entry.central.method = zip::kDeflated;
     WriteFile(folder.Path("book.epub"), builder.Bytes());
     Book book;
@@ -190,7 +181,7 @@ TEST_F(ExtractionTest, DamagedEntryLeavesNoPartialFileAndTheOldFileUntouched) {
 TEST_F(ExtractionTest, AFailureWhileWritingLeavesTheSourceFolderAsItWas) {
   constexpr const char* kLast = "OEBPS/z/last.xhtml";
   const auto add_damaged_deflate = [&](EpubBuilder& builder) {
-    zip::Entry& last = builder.Add(kLast, DeflateFailingHalfway(), 99);
+    zip::Entry& last = builder.Add(kLast, zip::DeflateFailingHalfway(), 99);
     last.local.method = last.central.method = zip::kDeflated;
   };
   const auto add_wrong_crc = [&](std::uint16_t method) {

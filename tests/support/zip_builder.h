@@ -64,6 +64,15 @@ inline std::uint32_t Crc32(std::string_view data) {
 
 inline constexpr std::uint64_t kZeroBlock = 1 << 20;
 
+// A deflate stream that yields 60,000 bytes in a stored block, then a block of the reserved
+// type 3: inflating it fails ("data error") after much has been written.
+inline std::string DeflateFailingHalfway() {
+  std::string stream("\x00\x60\xEA\x9F\x15", 5);  // stored block, LEN 60000, NLEN
+  stream += std::string(60000, 'z');
+  stream += '\xFF';
+  return stream;
+}
+
 // Zero bytes deflated in one piece that a full flush leaves standing alone, so that copies of it
 // can follow one another.
 inline std::string RawDeflatedZeroBlock(std::uint64_t count, int flush) {
