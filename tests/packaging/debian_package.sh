@@ -74,7 +74,7 @@ echo "lintwick-cli convert: project and source folder written"
 # --- The window -----------------------------------------------------------------------------
 # A display of our own; the server picks a free number itself.
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 read -r -t 30 display <"$work/display" || fail "the virtual X server did not start"
 export DISPLAY=":$display"

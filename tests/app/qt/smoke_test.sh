@@ -36,9 +36,10 @@ fi
 echo "without a display: the message, status 1; --version: lintwick 1.0.0"
 
 # A display of our own: the server picks a free number itself and writes it to the pipe once it
-# accepts connections, so two runs at once cannot race for a number.
+# accepts connections, so two runs at once cannot race for a number. Without -noreset the server
+# resets when its last client leaves, and a program started in that moment finds no display.
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 display=""
 read -r -t 30 display <"$work/display" || true
