@@ -68,9 +68,11 @@ struct EntryStart {
 
 }  // namespace
 
-struct EpubArchive::Impl {
-  std::unique_ptr<platform::HeldFile> file;
-  CentralDirectory directory;
+// What reading entries needs besides the archive's file and directory: its own buffers and
+// decompressors, so that readers on different threads share only what they read.
+struct EntryReader::State {
+  const platform::HeldFile* file = nullptr;
+  const CentralDirectory* directory = nullptr;
   // Kept from entry to entry, so that reading many small entries sets nothing up again.
   RawInflater inflater;
   WholeInflater whole_inflater;
@@ -85,8 +87,8 @@ struct EpubArchive::Impl {
   }
 
   EntryStart BeginEntry(std::string_view name, LocalHeader* header) {
-    if (!file) Fail(messages::kNotOpenForReading);
-    const CentralEntry* entry = directory.Find(name);
+    if (file == nullptr) Fail(messages::kNotOpenForReading);
+    const CentralEntry* entry = directory->Find(name);
     if (entry == nullptr) Fail(messages::kEntryNotFound);
     // Open made sure that the room holds a local header with the entry's name and its data.
     const std::uint64_t offset = entry->local_header_offset;
@@ -139,9 +141,53 @@ struct EpubArchive::Impl {
       ended = inflater.Feed(next_piece(), sink);
     }
   }
+
+  void ReadInto(std::string_view name, platform::PendingFile& out,
+                const Deobfuscation* deobfuscation) {
+    const EntryStart start = BeginEntry(name, nullptr);
+    std::uint32_t crc = 0;
+    std::uint64_t written = 0;
+    const auto write = [&](std::string_view piece) {
+      crc = Crc32(crc, piece);
+      if (deobfuscation != nullptr && !deobfuscation->key.empty() &&
+          written < deobfuscation->length) {
+        // Only the first bytes change: they are XORed in a copy, the rest goes as it came.
+        const std::size_t head = static_cast<std::size_t>(
+            std::min<std::uint64_t>(piece.size(), deobfuscation->length - written));
+        std::string plain(piece.substr(0, head));
+        for (std::size_t i = 0; i < head; ++i) {
+          plain[i] = static_cast<char>(
+              plain[i] ^ deobfuscation->key[(written + i) % deobfuscation->key.size()]);
+        }
+        out.Write(plain.data(), plain.size());
+        piece.remove_prefix(head);
+        written += head;
+      }
+      out.Write(piece.data(), piece.size());
+      written += piece.size();
+    };
+    // A small entry whose data came whole with its header is inflated in one call.
+    const bool inflated_whole = [&] {
+      if (start.entry->method != kMethodDeflated || start.rest_length() != 0) return false;
+      const auto data = whole_inflater.Inflate(start.first_data);
+      if (data) write(*data);
+      return data.has_value();
+    }();
+    if (!inflated_whole) Deliver(start, write);
+    // What is written is what the book's maker put in: damaged data is not passed on as a file.
+    if (crc != start.entry->crc32) throw std::runtime_error(archive::messages::CrcError(name));
+  }
 };
 
-EpubArchive::EpubArchive() : impl_(std::make_unique<Impl>()) {}
+struct EpubArchive::Impl {
+  std::unique_ptr<platform::HeldFile> file;
+  CentralDirectory directory;
+  EntryReader::State reader;
+};
+
+EpubArchive::EpubArchive() : impl_(std::make_unique<Impl>()) {
+  impl_->reader.directory = &impl_->directory;
+}
 EpubArchive::~EpubArchive() = default;
 
 bool EpubArchive::IsValid(const std::string& file_name) const {
@@ -167,9 +213,11 @@ void EpubArchive::Open(const std::string& file_name) {
   if (file->Size() == 0) Fail(messages::kStreamReadError);
   impl_->directory = CentralDirectory::Read(*file);
   impl_->file = std::move(file);
+  impl_->reader.file = impl_->file.get();
 }
 
 void EpubArchive::Close() {
+  impl_->reader.file = nullptr;
   impl_->file.reset();
   impl_->directory = CentralDirectory();
 }
@@ -189,9 +237,9 @@ std::string EpubArchive::Read(std::string_view name, std::uint64_t limit) const 
 
 std::string EpubArchive::Read(std::string_view name, LocalHeader& header,
                               std::uint64_t limit) const {
-  const EntryStart start = impl_->BeginEntry(name, &header);
+  const EntryStart start = impl_->reader.BeginEntry(name, &header);
   std::string data;
-  impl_->Deliver(start, [&](std::string_view piece) {
+  impl_->reader.Deliver(start, [&](std::string_view piece) {
     if (piece.size() > limit - data.size()) throw EntryTooLarge(messages::EntryTooLarge(name));
     // Grows with the data that arrives, never beyond the limit. A string's reserve may round up
     // to twice its capacity, past the limit; a fresh string takes what it is asked for.
@@ -210,38 +258,19 @@ std::string EpubArchive::Read(std::string_view name, LocalHeader& header,
 
 void EpubArchive::ReadInto(std::string_view name, platform::PendingFile& out,
                            const Deobfuscation* deobfuscation) const {
-  const EntryStart start = impl_->BeginEntry(name, nullptr);
-  std::uint32_t crc = 0;
-  std::uint64_t written = 0;
-  const auto write = [&](std::string_view piece) {
-    crc = Crc32(crc, piece);
-    if (deobfuscation != nullptr && !deobfuscation->key.empty() &&
-        written < deobfuscation->length) {
-      // Only the first bytes change: they are XORed in a copy, the rest goes as it came.
-      const std::size_t head = static_cast<std::size_t>(
-          std::min<std::uint64_t>(piece.size(), deobfuscation->length - written));
-      std::string plain(piece.substr(0, head));
-      for (std::size_t i = 0; i < head; ++i) {
-        plain[i] = static_cast<char>(plain[i] ^
-                                     deobfuscation->key[(written + i) % deobfuscation->key.size()]);
-      }
-      out.Write(plain.data(), plain.size());
-      piece.remove_prefix(head);
-      written += head;
-    }
-    out.Write(piece.data(), piece.size());
-    written += piece.size();
-  };
-  // A small entry whose data came whole with its header is inflated in one call.
-  const bool inflated_whole = [&] {
-    if (start.entry->method != kMethodDeflated || start.rest_length() != 0) return false;
-    const auto data = impl_->whole_inflater.Inflate(start.first_data);
-    if (data) write(*data);
-    return data.has_value();
-  }();
-  if (!inflated_whole) impl_->Deliver(start, write);
-  // What is written is what the book's maker put in: damaged data is not passed on as a file.
-  if (crc != start.entry->crc32) throw std::runtime_error(archive::messages::CrcError(name));
+  impl_->reader.ReadInto(name, out, deobfuscation);
+}
+
+EntryReader::EntryReader(const EpubArchive& archive) : state_(std::make_unique<State>()) {
+  state_->file = archive.impl_->file.get();
+  state_->directory = &archive.impl_->directory;
+}
+
+EntryReader::~EntryReader() = default;
+
+void EntryReader::ReadInto(std::string_view name, platform::PendingFile& out,
+                           const Deobfuscation* deobfuscation) {
+  state_->ReadInto(name, out, deobfuscation);
 }
 
 }  // namespace lintwick::epub

@@ -23,6 +23,7 @@ class PendingFile;
 namespace lintwick::epub {
 
 struct Deobfuscation;
+class EntryReader;
 
 // The fields of an entry's local header; the name is decoded as directory names are.
 struct LocalHeader {
@@ -81,8 +82,29 @@ class EpubArchive {
                 const Deobfuscation* deobfuscation = nullptr) const;
 
  private:
+  friend class EntryReader;
   struct Impl;
   std::unique_ptr<Impl> impl_;
+};
+
+// Writes entries of an open archive with buffers and a decompressor of its own, so that several
+// threads can extract from one archive at once, each with its own reader. The archive must stay
+// open, unchanged, while a reader is used.
+class EntryReader {
+ public:
+  explicit EntryReader(const EpubArchive& archive);
+  ~EntryReader();
+  EntryReader(const EntryReader&) = delete;
+  EntryReader& operator=(const EntryReader&) = delete;
+
+  // As EpubArchive::ReadInto.
+  void ReadInto(std::string_view name, platform::PendingFile& out,
+                const Deobfuscation* deobfuscation = nullptr);
+
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace lintwick::epub

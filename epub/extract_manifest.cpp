@@ -1,11 +1,17 @@
 #include "epub/extract_manifest.h"
 
+#include <algorithm>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "archive/QFichMag.h"
+#include "epub/epub_archive.h"
 #include "epub/folder_chain.h"
+#include "epub/independent_targets.h"
 #include "epub/messages.h"
+#include "epub/ordered_jobs.h"
 #include "epub/package_lookup.h"
 #include "platform/detailed_error.h"
 #include "platform/format_message.h"
@@ -45,6 +51,18 @@ std::string TargetPath(const ManifestItem& item, const std::string& folder) {
       messages::kEntryNotFound,
       FormatMessage(messages::kMissingItemCause,
                     {id, item.href, PackageFolder(book.package_path) + item.href}));
+}
+
+// Books of fewer files than this are written on one thread: starting another costs more than it
+// would save.
+constexpr std::size_t kFilesForMoreThreads = 64;
+// More threads than this only queue up on the file system's locks.
+constexpr unsigned kMostWritingThreads = 4;
+
+// How many threads write the files: several only when the order of writing cannot matter.
+unsigned WritingThreads(std::size_t files, IndependentTargets& targets) {
+  if (files < kFilesForMoreThreads || !targets.AreIndependent()) return 1;
+  return std::clamp(std::thread::hardware_concurrency(), 1u, kMostWritingThreads);
 }
 
 }  // namespace
@@ -138,17 +156,39 @@ ExtractedFiles StageManifestFiles(const Book& book, const std::string& source_fo
   progress.SetMaximum(static_cast<int>(count - 1));
 
   const std::string folder = platform::WithTrailingSeparator(source_folder);
-  FolderChain folders;
+  std::vector<std::size_t> to_write;
+  IndependentTargets targets;
+  const std::string collapsed_folder =
+      platform::WithTrailingSeparator(platform::CollapsedPath(folder));
   for (std::size_t i = 0; i < count; ++i) {
     const ManifestItem& item = book.manifest.items[i];
     if (item.kind != ManifestItem::Kind::kEntry) continue;
     const std::string target_path = TargetPath(item, folder);
     if (target_path.empty()) continue;
+    to_write.push_back(i);
+    targets.Add(target_path, collapsed_folder);
+  }
+
+  // Each written file: either new, in place, or a replacement waiting beside its file.
+  std::vector<char> created(to_write.size(), 0);
+  std::vector<std::unique_ptr<platform::PendingFile>> replacements(to_write.size());
+  const unsigned threads = WritingThreads(to_write.size(), targets);
+  std::vector<std::unique_ptr<EntryReader>> readers(threads);
+  FolderChain folders;
+  std::mutex folders_mutex;
+
+  const auto write = [&](std::size_t job, unsigned thread) {
+    const ManifestItem& item = book.manifest.items[to_write[job]];
+    const std::string target_path = TargetPath(item, folder);
     const std::string target_folder = platform::FolderPart(target_path);
-    const std::vector<std::string> created = folders.MakePresent(target_folder);
-    extracted.created_folders_.insert(extracted.created_folders_.end(), created.begin(),
-                                      created.end());
-    if (!folders.IsPresent(target_folder)) {
+    bool folder_present = false;
+    {
+      const std::lock_guard lock(folders_mutex);
+      const std::vector<std::string> made = folders.MakePresent(target_folder);
+      extracted.created_folders_.insert(extracted.created_folders_.end(), made.begin(), made.end());
+      folder_present = folders.IsPresent(target_folder);
+    }
+    if (!folder_present) {
       throw std::runtime_error(FormatMessage(
           messages::kCannotCreateFolder, {target_folder, NativeRelativePath(item.relative_name)}));
     }
@@ -162,31 +202,53 @@ ExtractedFiles StageManifestFiles(const Book& book, const std::string& source_fo
     try {
       const std::optional<Deobfuscation> deobfuscation =
           book.encryption.DeobfuscationOf(item.entry_name);
-      book.epub_archive.ReadInto(item.entry_name, *file, deobfuscation ? &*deobfuscation : nullptr);
+      const Deobfuscation* key = deobfuscation ? &*deobfuscation : nullptr;
+      if (thread == 0) {
+        book.epub_archive.ReadInto(item.entry_name, *file, key);
+      } else {
+        if (!readers[thread]) readers[thread] = std::make_unique<EntryReader>(book.epub_archive);
+        readers[thread]->ReadInto(item.entry_name, *file, key);
+      }
     } catch (const platform::OsError& error) {  // the disk full, for one
       throw std::runtime_error(
           FormatMessage(messages::kCannotCreateFile, {target_path, error.what()}));
     }
-    // A new file stays where it is written and is only remembered by name; a replacement waits
-    // beside its file, which stays as it was until Commit.
-    const bool replaces = file->ReplacesAFile();
+    // A new file stays where it is written and is only remembered; a replacement waits beside
+    // its file, which stays as it was until Commit.
     try {
-      if (replaces) {
+      if (file->ReplacesAFile()) {
         file->Finish();
+        replacements[job] = std::move(file);
       } else {
         file->Commit();
-        extracted.created_files_.push_back(target_path);
+        created[job] = 1;
       }
     } catch (const platform::OsError& error) {
       throw std::runtime_error(
           FormatMessage(messages::kCannotCreateFile, {target_path, error.what()}));
     }
-    if (replaces) {
-      extracted.replacements_.push_back(std::move(file));
-      extracted.replaced_targets_.push_back(target_path);
+  };
+  // Whatever was written, in the order of the manifest, so that a failure takes it all back.
+  const auto keep_written = [&] {
+    for (std::size_t job = 0; job < to_write.size(); ++job) {
+      if (created[job] == 0 && !replacements[job]) continue;
+      const std::string target_path = TargetPath(book.manifest.items[to_write[job]], folder);
+      if (created[job] != 0) {
+        extracted.created_files_.push_back(target_path);
+      } else {
+        extracted.replacements_.push_back(std::move(replacements[job]));
+        extracted.replaced_targets_.push_back(target_path);
+      }
     }
-    progress.SetPosition(static_cast<int>(i));
+  };
+  try {
+    RunOrderedJobs(to_write.size(), threads, write,
+                   [&](std::size_t job) { progress.SetPosition(static_cast<int>(to_write[job])); });
+  } catch (...) {
+    keep_written();
+    throw;
   }
+  keep_written();
   return extracted;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -238,6 +239,122 @@ TEST_F(ExtractionTest, AFailureWhileWritingLeavesTheSourceFolderAsItWas) {
       }
       EXPECT_EQ(test::Snapshot(folder.path()), before)
           << c.what << (earlier_conversion ? ", over" : "");
+    }
+  }
+}
+
+// A book of many files, in three folders, of both kinds of entry: chapter N is "Text/chNNN.xhtml"
+// ("Images/" for every tenth, stored; "Notes/" for the last ten), one of them 1.5 MB so that it
+// takes a while.
+class ManyFiles {
+ public:
+  static constexpr int kCount = 300;
+  static std::string Href(int n) {
+    char name[32];
+    const char* folder = n >= 290 ? "Notes" : n % 10 == 0 ? "Images" : "Text";
+    std::snprintf(name, sizeof name, "%s/ch%03d.xhtml", folder, n);
+    return name;
+  }
+  static std::string Content(int n) {
+    if (n == 7) return std::string(1500000, 'x') + "seven";
+    return "<html>chapter " + std::to_string(n) + std::string(n * 7, '.') + "</html>";
+  }
+  // The book, with `damage` applied to the entry of chapter N when there is one.
+  static EpubBuilder Book(
+      const std::map<int, std::function<void(EpubBuilder&, const std::string&)>>& damage = {}) {
+    std::string items;
+    for (int n = 0; n < kCount; ++n) items += Item("c" + std::to_string(n), Href(n));
+    EpubBuilder builder("OEBPS/p.opf", PackageXml("", items));
+    for (int n = 0; n < kCount; ++n) {
+      const std::string entry = "OEBPS/" + Href(n);
+      if (const auto it = damage.find(n); it != damage.end()) {
+        it->second(builder, entry);
+      } else {
+        builder.Add(entry, Content(n), n % 10 == 0 ? zip::kStored : zip::kDeflated);
+      }
+    }
+    return builder;
+  }
+};
+
+TEST_F(ExtractionTest, ABookOfManyFilesComesOutAsIfWrittenOneByOne) {
+  Open(ManyFiles::Book());
+  WriteFile(Source(ManyFiles::Href(101)), "the user's old file");
+  EXPECT_EQ(Extract(), "");
+  for (int n = 0; n < ManyFiles::kCount; ++n) {
+    ASSERT_EQ(ReadFile(Source(ManyFiles::Href(n))), ManyFiles::Content(n)) << n;
+  }
+  EXPECT_EQ(Written().size(), 2u + 3u + 300u);  // out, out/src, the three folders, the files
+  std::vector<int> expected_positions;
+  for (int n = 0; n < ManyFiles::kCount; ++n) expected_positions.push_back(n);
+  EXPECT_EQ(progress_.positions, expected_positions);
+}
+
+// Damage in several places of a book of many files: the failure reported is the first in the
+// manifest's order, the bar stops before it, and the source folder is left exactly as it was.
+TEST_F(ExtractionTest, InABookOfManyFilesTheFirstFailureInOrderIsReportedAndAllIsTakenBack) {
+  const auto wrong_crc = [](EpubBuilder& builder, const std::string& entry) {
+    builder.Add(entry, "damaged", zip::kDeflated).central.crc32 ^= 1;
+  };
+  const auto bad_deflate = [](EpubBuilder& builder, const std::string& entry) {
+    zip::Entry& added = builder.Add(entry, zip::DeflateFailingHalfway(), 99);
+    added.local.method = added.central.method = zip::kDeflated;
+  };
+  struct Case {
+    const char* what;
+    std::map<int, std::function<void(EpubBuilder&, const std::string&)>> damage;
+    const char* file_where_a_folder_goes;
+    const char* message;
+    int first_failed;
+  };
+  const Case cases[] = {
+      {"bad deflate data late", {{250, bad_deflate}}, nullptr, "data error", 250},
+      {"a wrong CRC before bad data",
+       {{151, wrong_crc}, {250, bad_deflate}},
+       nullptr,
+       "CRC Error in \"OEBPS/Text/ch151.xhtml\"",
+       151},
+      {"bad data right after the big chapter",
+       {{8, bad_deflate}, {9, wrong_crc}},
+       nullptr,
+       "data error",
+       8},
+      {"a folder that cannot be made", {}, "Notes", "Cannot create the output folder \"", 290},
+      {"a wrong CRC before a folder that cannot be made",
+       {{3, wrong_crc}},
+       "Notes",
+       "CRC Error in \"OEBPS/Text/ch003.xhtml\"",
+       3},
+  };
+  for (const Case& c : cases) {
+    for (const bool earlier_conversion : {false, true}) {
+      TempFolder folder;
+      WriteFile(folder.Path("book.epub"), ManyFiles::Book(c.damage).Bytes());
+      Book book;
+      OpenEpub(book, folder.Path("book.epub"));
+      const std::string source = folder.Path("src/");
+      if (earlier_conversion) {
+        for (int n = 1; n < 290; n += 3) {
+          WriteFile(source + test::Native(ManyFiles::Href(n)), "old " + std::to_string(n));
+        }
+      }
+      if (c.file_where_a_folder_goes != nullptr) {
+        WriteFile(source + c.file_where_a_folder_goes, "a file");
+      }
+      const auto before = test::Snapshot(folder.path());
+      RecordingProgress progress;
+      std::string message;
+      try {
+        ExtractManifestFiles(book, source, progress);
+      } catch (const std::exception& error) {
+        message = error.what();
+      }
+      const std::string context = std::string(c.what) + (earlier_conversion ? ", over" : "");
+      EXPECT_TRUE(message.starts_with(c.message)) << context << ": " << message;
+      EXPECT_TRUE(test::Snapshot(folder.path()) == before) << context;
+      std::vector<int> expected_positions;
+      for (int n = 0; n < c.first_failed; ++n) expected_positions.push_back(n);
+      EXPECT_EQ(progress.positions, expected_positions) << context;
     }
   }
 }
