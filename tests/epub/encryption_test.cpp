@@ -2,6 +2,7 @@
 // original bytes, encrypted books refused before anything is written.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <random>
 
@@ -152,7 +153,9 @@ TEST(Encryption, ObfuscatedFontsAreWrittenAsTheOriginals) {
   std::string listed;
   int id = 0;
   for (const Font& font : fonts) {
-    items += FontItem("f" + std::to_string(id++), font.href);
+    char item_id[16];
+    std::snprintf(item_id, sizeof item_id, "f%d", id++);
+    items += FontItem(item_id, font.href);
     std::string uri = std::string("OEBPS/") + font.href;
     if (uri.find(' ') != std::string::npos) uri.replace(uri.find(' '), 1, "%20");
     listed += EncryptedData(

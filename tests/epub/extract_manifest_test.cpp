@@ -255,6 +255,11 @@ class ManyFiles {
     std::snprintf(name, sizeof name, "%s/ch%03d.xhtml", folder, n);
     return name;
   }
+  static std::string Id(int n) {
+    char id[16];
+    std::snprintf(id, sizeof id, "c%d", n);
+    return id;
+  }
   static std::string Content(int n) {
     if (n == 7) return std::string(1500000, 'x') + "seven";
     return "<html>chapter " + std::to_string(n) + std::string(n * 7, '.') + "</html>";
@@ -263,7 +268,7 @@ class ManyFiles {
   static EpubBuilder Book(
       const std::map<int, std::function<void(EpubBuilder&, const std::string&)>>& damage = {}) {
     std::string items;
-    for (int n = 0; n < kCount; ++n) items += Item("c" + std::to_string(n), Href(n));
+    for (int n = 0; n < kCount; ++n) items += Item(Id(n), Href(n));
     EpubBuilder builder("OEBPS/p.opf", PackageXml("", items));
     for (int n = 0; n < kCount; ++n) {
       const std::string entry = "OEBPS/" + Href(n);
