@@ -14,6 +14,8 @@ constexpr int kLevel = 9;
 constexpr int kMemoryLevel = 8;
 // Output grows by at most this much beyond what inflating has produced.
 constexpr std::size_t kInflateStep = 64 * 1024;
+// Deflated output grows by this much, or by half of what it holds when that is more.
+constexpr std::size_t kDeflateStep = 64 * 1024;
 
 Bytef* InputBytes(std::string_view data) {
   return reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
@@ -30,16 +32,26 @@ std::string DeflateRaw(std::string_view data) {
   const int opened =
       deflateInit2(&stream, kLevel, Z_DEFLATED, kRawWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY);
   if (opened != Z_OK) throw ZlibError(opened);
-  std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
   stream.next_in = InputBytes(data);
   stream.avail_in = static_cast<uInt>(data.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  // One call with all input and room for the bound, as the fixed output requires.
-  const int result = deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
+  // The output grows as it comes instead of being sized for the worst case up front, which for
+  // a large entry would hold room for a second copy of it. Where the output pauses does not
+  // change a byte of it: all input is there from the first call, with Z_FINISH.
+  const std::size_t bound = deflateBound(&stream, static_cast<uLong>(data.size()));
+  std::string out;
+  int result = Z_OK;
+  while (result == Z_OK) {
+    const std::size_t produced = out.size();
+    const std::size_t room =
+        std::min(bound - std::min(bound, produced), std::max(kDeflateStep, produced / 2));
+    out.resize(produced + std::max<std::size_t>(room, 1));
+    stream.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+    stream.avail_out = static_cast<uInt>(out.size() - produced);
+    result = deflate(&stream, Z_FINISH);
+    out.resize(out.size() - stream.avail_out);
+  }
   deflateEnd(&stream);
-  if (result != Z_STREAM_END) throw ZlibError(result == Z_OK ? Z_BUF_ERROR : result);
+  if (result != Z_STREAM_END) throw ZlibError(result);
   return out;
 }
 

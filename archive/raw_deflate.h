@@ -7,8 +7,8 @@
 
 namespace lintwick::archive {
 
-// Deflates at level 9, window bits 15, memory level 8, default strategy, in one call: the very
-// bytes that Weftpress's own writer produces. Empty input gives 03 00.
+// Deflates at level 9, window bits 15, memory level 8, default strategy, all input at once: the
+// very bytes that Weftpress's own writer produces. Empty input gives 03 00.
 std::string DeflateRaw(std::string_view data);
 
 // Inflates until `size` bytes have come out; what the stream would give beyond is not read.

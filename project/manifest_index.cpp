@@ -20,17 +20,20 @@ void ManifestIndex::Group::Add(std::size_t position, std::string id) {
   if (platform::IsAscii(id)) {
     first_ascii.try_emplace(AsciiLowered(id), position);
   } else {
-    non_ascii.push_back({position, id});
+    non_ascii.push_back({position, std::move(id)});
   }
-  all.push_back({position, std::move(id)});
+  all.push_back(position);
 }
 
-std::optional<std::size_t> ManifestIndex::Group::Find(std::string_view id) const {
+std::optional<std::size_t> ManifestIndex::Group::Find(
+    std::string_view id, const std::vector<xml::Element*>& children) const {
   // Letters outside ASCII can equal ASCII ones under the locale's rules (full-width forms,
   // ligatures), so only an ASCII id against ASCII ids goes through the hashed key.
   if (!platform::IsAscii(id)) {
-    for (const Candidate& candidate : all) {
-      if (platform::EqualIgnoreCase(candidate.id, id)) return candidate.position;
+    for (const std::size_t position : all) {
+      const std::optional<std::string> candidate =
+          epub::ExactAttributeValue(*children[position], "id");
+      if (candidate && platform::EqualIgnoreCase(*candidate, id)) return position;
     }
     return std::nullopt;
   }
@@ -61,8 +64,8 @@ ManifestIndex::ManifestIndex(const epub::Book& book, const xml::Element& manifes
 }
 
 std::optional<ManifestIndex::Item> ManifestIndex::Find(std::string_view id) const {
-  std::optional<std::size_t> position = literal_.Find(id);
-  if (!position) position = namespaced_.Find(id);
+  std::optional<std::size_t> position = literal_.Find(id, children_);
+  if (!position) position = namespaced_.Find(id, children_);
   if (!position) return std::nullopt;
   const xml::Element* element = children_[*position];
   // The resolution of the book's manifest was made from these same child elements.

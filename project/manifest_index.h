@@ -36,9 +36,11 @@ class ManifestIndex {
   struct Group {
     std::unordered_map<std::string, std::size_t> first_ascii;  // lower-cased id -> position
     std::vector<Candidate> non_ascii;                          // ids the fast key cannot fold
-    std::vector<Candidate> all;
+    // Every item's position; their ids are read again for the rare id that is not ASCII.
+    std::vector<std::size_t> all;
     void Add(std::size_t position, std::string id);
-    std::optional<std::size_t> Find(std::string_view id) const;
+    std::optional<std::size_t> Find(std::string_view id,
+                                    const std::vector<xml::Element*>& children) const;
   };
 
   const epub::Book& book_;

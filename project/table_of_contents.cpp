@@ -30,6 +30,10 @@ void AppendTextElement(std::string& out, std::string_view name, const std::strin
   out += '>';
 }
 
+std::size_t TextElementSize(std::string_view name, const std::string& saved_text) {
+  return saved_text.empty() ? name.size() + 3 : 2 * name.size() + 5 + saved_text.size();
+}
+
 }  // namespace
 
 // The document is written as the tree document saves a new document built of the same nodes,
@@ -62,25 +66,46 @@ std::string WriteTableOfContents(const epub::Book& book, TocTitles titles) {
   const std::vector<xml::Element*> children = xml::ChildElements(*spine);
   const std::vector<bool> is_itemref =
       epub::PackageChildrenNamed(children, "itemref", "itemref", epub::kOpfNamespace);
-  // Written straight into the document: a book of many chapters makes a large one.
+  // Hands each node's page and title, as saved, to `visit`, in spine order.
+  const auto for_each_node = [&](const auto& visit) {
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      if (!is_itemref[i]) continue;
+      const std::optional<ManifestIndex::Item> item =
+          index.Find(xml::AttributeValue(*children[i], "idref"));
+      if (!item) throw std::runtime_error(messages::kHomepageNotFound);
+      const std::string name = xml::SavedText(item->name);
+      const std::string* label = label_of(item->element);
+      if (label == nullptr) {
+        visit(name, name);
+      } else {
+        visit(name, xml::SavedText(*label));
+      }
+    }
+  };
   constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
-  std::string document(kDeclaration);
+  constexpr std::string_view kNodeStart =
+      "<node><imageindex>0</imageindex><openimgindex>1</openimgindex>";
+  constexpr std::string_view kNodeEnd = "</node>";
+  // Written straight into a document of its final size, measured first: a book of many
+  // chapters makes a large one, which growing by doubling would hold up to three times over.
+  std::size_t size = kDeclaration.size() + std::string_view("<wftoc></wftoc>").size();
+  for_each_node([&](const std::string& page, const std::string& title) {
+    size += kNodeStart.size() + TextElementSize("title", title) + TextElementSize("page", page) +
+            kNodeEnd.size();
+  });
+  std::string document;
+  document.reserve(size);
+  document += kDeclaration;
   document += "<wftoc>";
   const std::size_t no_nodes = document.size();
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    if (!is_itemref[i]) continue;
-    const std::optional<ManifestIndex::Item> item =
-        index.Find(xml::AttributeValue(*children[i], "idref"));
-    if (!item) throw std::runtime_error(messages::kHomepageNotFound);
-    const std::string name = xml::SavedText(item->name);
-    const std::string* label = label_of(item->element);
-    document += "<node><imageindex>0</imageindex><openimgindex>1</openimgindex>";
-    AppendTextElement(document, "title", label == nullptr ? name : xml::SavedText(*label));
-    AppendTextElement(document, "page", name);
-    document += "</node>";
-  }
+  for_each_node([&](const std::string& page, const std::string& title) {
+    document += kNodeStart;
+    AppendTextElement(document, "title", title);
+    AppendTextElement(document, "page", page);
+    document += kNodeEnd;
+  });
   if (document.size() == no_nodes) {
-    document.resize(no_nodes - 1);
+    document.pop_back();
     document += "/>";
   } else {
     document += "</wftoc>";

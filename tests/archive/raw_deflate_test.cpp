@@ -1,0 +1,63 @@
+#include "archive/raw_deflate.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <random>
+#include <string>
+
+namespace lintwick::archive {
+namespace {
+
+// zlib's output for the whole input in one call with room for its bound: the bytes the project's
+// readers know, whatever way our writer takes to them.
+std::string OneCallDeflate(const std::string& data) {
+  z_stream stream{};
+  EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+TEST(RawDeflate, GivesTheBytesOfOneCallForEverySize) {
+  std::mt19937 random(7);
+  const auto text = [&](std::size_t size) {
+    static const char* const kWords[] = {"node ", "page ", "chapter ", "<title>", "</title>\r\n"};
+    std::string out;
+    while (out.size() < size) out += kWords[random() % 5];
+    out.resize(size);
+    return out;
+  };
+  const auto noise = [&](std::size_t size) {
+    std::string out(size, '\0');
+    for (char& c : out) c = static_cast<char>(random());
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::string data;
+  };
+  const Case cases[] = {
+      {"nothing", ""},
+      {"one byte", "x"},
+      {"text just under the first step", text(60 * 1024)},
+      {"text of many steps", text(3 * 1024 * 1024 + 17)},
+      {"noise, larger deflated than read", noise(1024 * 1024 + 3)},
+  };
+  for (const Case& c : cases) {
+    const std::string deflated = DeflateRaw(c.data);
+    EXPECT_TRUE(deflated == OneCallDeflate(c.data)) << c.what;
+    EXPECT_TRUE(InflateRaw(deflated, static_cast<std::uint32_t>(c.data.size())) == c.data)
+        << c.what;
+  }
+  EXPECT_EQ(DeflateRaw(""), std::string("\x03\x00", 2));
+}
+
+}  // namespace
+}  // namespace lintwick::archive
