@@ -87,7 +87,11 @@ ExtractedFiles::~ExtractedFiles() {
 void ExtractedFiles::TakeBack() {
   // The files first: a folder goes only once it is empty again.
   replacements_.clear();
-  for (const std::string& file : created_files_) platform::RemoveFile(file);
+  for (std::size_t start = 0; start < created_files_.size();) {
+    const std::size_t end = created_files_.find('\0', start);
+    platform::RemoveFile(created_files_.substr(start, end - start));
+    start = end + 1;
+  }
   for (auto it = created_folders_.rbegin(); it != created_folders_.rend(); ++it) {
     platform::RemoveEmptyFolder(*it);
   }
@@ -230,11 +234,19 @@ ExtractedFiles StageManifestFiles(const Book& book, const std::string& source_fo
   };
   // Whatever was written, in the order of the manifest, so that a failure takes it all back.
   const auto keep_written = [&] {
+    std::size_t names_size = 0;  // at least the paths' size: collapsing only shortens them
+    for (std::size_t job = 0; job < to_write.size(); ++job) {
+      if (created[job] != 0) {
+        names_size += folder.size() + book.manifest.items[to_write[job]].relative_name.size() + 1;
+      }
+    }
+    extracted.created_files_.reserve(names_size);
     for (std::size_t job = 0; job < to_write.size(); ++job) {
       if (created[job] == 0 && !replacements[job]) continue;
       const std::string target_path = TargetPath(book.manifest.items[to_write[job]], folder);
       if (created[job] != 0) {
-        extracted.created_files_.push_back(target_path);
+        extracted.created_files_ += target_path;
+        extracted.created_files_ += '\0';
       } else {
         extracted.replacements_.push_back(std::move(replacements[job]));
         extracted.replaced_targets_.push_back(target_path);

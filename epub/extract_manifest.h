@@ -30,8 +30,9 @@ class ExtractedFiles {
   friend ExtractedFiles StageManifestFiles(const Book&, const std::string&, ProgressIndicator&);
   void TakeBack();
 
-  // Files that were not there: written in place, removed to take them back.
-  std::vector<std::string> created_files_;
+  // Files that were not there: written in place, removed to take them back. Their paths one
+  // after another, each ended by a NUL: a book of many files makes many, which this keeps small.
+  std::string created_files_;
   // Files that replace earlier ones, waiting beside them, with their target paths.
   std::vector<std::unique_ptr<platform::PendingFile>> replacements_;
   std::vector<std::string> replaced_targets_;

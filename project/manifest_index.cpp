@@ -1,5 +1,8 @@
 #include "project/manifest_index.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "epub/package_lookup.h"
 #include "platform/platform.h"
 #include "platform/unicode.h"
@@ -18,11 +21,15 @@ std::string AsciiLowered(std::string_view text) {
 
 void ManifestIndex::Group::Add(std::size_t position, std::string id) {
   if (platform::IsAscii(id)) {
-    first_ascii.try_emplace(AsciiLowered(id), position);
+    ascii.emplace_back(std::hash<std::string>{}(AsciiLowered(id)), position);
   } else {
     non_ascii.push_back({position, std::move(id)});
   }
   all.push_back(position);
+}
+
+void ManifestIndex::Group::Seal() {
+  std::sort(ascii.begin(), ascii.end());
 }
 
 std::optional<std::size_t> ManifestIndex::Group::Find(
@@ -37,9 +44,18 @@ std::optional<std::size_t> ManifestIndex::Group::Find(
     }
     return std::nullopt;
   }
+  // The first item in document order whose id folds to the same key.
   std::optional<std::size_t> found;
-  if (const auto it = first_ascii.find(AsciiLowered(id)); it != first_ascii.end()) {
-    found = it->second;
+  const std::string key = AsciiLowered(id);
+  const std::size_t hash = std::hash<std::string>{}(key);
+  for (auto it = std::lower_bound(ascii.begin(), ascii.end(), std::pair(hash, std::size_t{0}));
+       it != ascii.end() && it->first == hash; ++it) {
+    const std::optional<std::string> candidate =
+        epub::ExactAttributeValue(*children[it->second], "id");
+    if (candidate && AsciiLowered(*candidate) == key) {
+      found = it->second;
+      break;
+    }
   }
   for (const Candidate& candidate : non_ascii) {
     if (found && candidate.position > *found) break;
@@ -61,6 +77,8 @@ ManifestIndex::ManifestIndex(const epub::Book& book, const xml::Element& manifes
       (literal ? literal_ : namespaced_).Add(i, std::move(*id));
     }
   }
+  literal_.Seal();
+  namespaced_.Seal();
 }
 
 std::optional<ManifestIndex::Item> ManifestIndex::Find(std::string_view id) const {

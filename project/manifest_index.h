@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "epub/book.h"
@@ -34,11 +34,14 @@ class ManifestIndex {
   };
   // One kind of item: those found by the literal name, or those of the OPF namespace.
   struct Group {
-    std::unordered_map<std::string, std::size_t> first_ascii;  // lower-cased id -> position
-    std::vector<Candidate> non_ascii;                          // ids the fast key cannot fold
+    // (hash of the lower-cased id, position) of the ASCII ids, sorted once all are added: a
+    // small index for a book of many items, whose ids are read again from the elements.
+    std::vector<std::pair<std::size_t, std::size_t>> ascii;
+    std::vector<Candidate> non_ascii;  // ids the fast key cannot fold
     // Every item's position; their ids are read again for the rare id that is not ASCII.
     std::vector<std::size_t> all;
     void Add(std::size_t position, std::string id);
+    void Seal();
     std::optional<std::size_t> Find(std::string_view id,
                                     const std::vector<xml::Element*>& children) const;
   };
