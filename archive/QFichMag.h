@@ -44,6 +44,10 @@ class TQFichMag {
   void AddEntry(std::string_view name, std::istream* stream);
   // The same for bytes already in memory, taken over without a copy.
   void AddEntry(std::string_view name, std::string bytes);
+  // The same for bytes known only deflated, exactly as this codec deflates them (RawDeflater),
+  // with their CRC-32 and size: written as they are, inflated only when GetEntry asks.
+  void AddDeflatedEntry(std::string_view name, std::string deflated, std::uint32_t crc32,
+                        std::uint64_t size);
   // Writes the named entry's bytes at the stream's write position, over what lies there, then
   // sets both positions of the stream to 0. A missing name writes nothing but still rewinds; an
   // empty name does nothing at all.

@@ -89,6 +89,14 @@ void TQFichMag::AddEntry(std::string_view name, std::string bytes) {
   Store(Entry{std::string(name), std::move(bytes), true, {}, 0, size});
 }
 
+void TQFichMag::AddDeflatedEntry(std::string_view name, std::string deflated, std::uint32_t crc32,
+                                 std::uint64_t size) {
+  if (name.empty()) return;
+  if (size > limits::kMaxEntrySize) throw EZipFileTooLarge(messages::EntryBeyondLimit(name));
+  Store(Entry{
+      std::string(name), {}, false, std::move(deflated), crc32, static_cast<std::uint32_t>(size)});
+}
+
 void TQFichMag::GetEntry(std::string_view name, std::iostream& stream) const {
   if (name.empty()) return;
   stream.clear();

@@ -27,32 +27,52 @@ std::runtime_error ZlibError(int code) {
 
 }  // namespace
 
-std::string DeflateRaw(std::string_view data) {
-  z_stream stream{};
+RawDeflater::RawDeflater() {
   const int opened =
-      deflateInit2(&stream, kLevel, Z_DEFLATED, kRawWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY);
+      deflateInit2(&stream_, kLevel, Z_DEFLATED, kRawWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY);
   if (opened != Z_OK) throw ZlibError(opened);
-  stream.next_in = InputBytes(data);
-  stream.avail_in = static_cast<uInt>(data.size());
-  // The output grows as it comes instead of being sized for the worst case up front, which for
-  // a large entry would hold room for a second copy of it. Where the output pauses does not
-  // change a byte of it: all input is there from the first call, with Z_FINISH.
-  const std::size_t bound = deflateBound(&stream, static_cast<uLong>(data.size()));
-  std::string out;
+}
+
+RawDeflater::~RawDeflater() {
+  deflateEnd(&stream_);
+}
+
+// The output grows as it comes instead of being sized for the worst case up front, which for a
+// large entry would hold room for a second copy of it. Neither where the output pauses nor how
+// the input is cut into pieces changes a byte of it: deflating without a flush waits for enough
+// input to decide as it would with all of it at hand.
+int RawDeflater::Run(std::string_view data, int flush) {
+  stream_.next_in = InputBytes(data);
+  stream_.avail_in = static_cast<uInt>(data.size());
   int result = Z_OK;
-  while (result == Z_OK) {
-    const std::size_t produced = out.size();
-    const std::size_t room =
-        std::min(bound - std::min(bound, produced), std::max(kDeflateStep, produced / 2));
-    out.resize(produced + std::max<std::size_t>(room, 1));
-    stream.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
-    stream.avail_out = static_cast<uInt>(out.size() - produced);
-    result = deflate(&stream, Z_FINISH);
-    out.resize(out.size() - stream.avail_out);
-  }
-  deflateEnd(&stream);
-  if (result != Z_STREAM_END) throw ZlibError(result);
-  return out;
+  do {
+    const std::size_t produced = out_.size();
+    out_.resize(produced + std::max(kDeflateStep, produced / 2));
+    stream_.next_out = reinterpret_cast<Bytef*>(out_.data() + produced);
+    stream_.avail_out = static_cast<uInt>(out_.size() - produced);
+    result = deflate(&stream_, flush);
+    out_.resize(out_.size() - stream_.avail_out);
+    if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) throw ZlibError(result);
+  } while (flush == Z_FINISH ? result != Z_STREAM_END : stream_.avail_in > 0);
+  return result;
+}
+
+void RawDeflater::Add(std::string_view data) {
+  crc32_ = static_cast<std::uint32_t>(
+      crc32_z(crc32_, reinterpret_cast<const Bytef*>(data.data()), data.size()));
+  size_ += data.size();
+  Run(data, Z_NO_FLUSH);
+}
+
+std::string RawDeflater::Finish() {
+  Run({}, Z_FINISH);
+  return std::move(out_);
+}
+
+std::string DeflateRaw(std::string_view data) {
+  RawDeflater deflater;
+  deflater.Add(data);
+  return deflater.Finish();
 }
 
 std::string InflateRaw(std::string_view data, std::uint32_t size) {

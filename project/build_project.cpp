@@ -6,6 +6,7 @@
 
 #include "archive/QFichMag.h"
 #include "archive/QFichMagZip.h"
+#include "archive/raw_deflate.h"
 #include "epub/messages.h"
 #include "platform/file_system_path.h"
 #include "platform/format_message.h"
@@ -183,7 +184,10 @@ bool ProjectBuilder::Write(const epub::Book& book) {
   if (!template_ && !Prepare()) return false;
   WriteFields();
   WriteSettings(book);
-  PutEntry(template_->store, kTocEntry, WriteTableOfContents(book, inputs_.toc_titles));
+  // Deflated as it is written: a book of many chapters makes a large one.
+  archive::RawDeflater toc;
+  WriteTableOfContents(book, inputs_.toc_titles, [&](std::string_view piece) { toc.Add(piece); });
+  template_->store.AddDeflatedEntry(kTocEntry, toc.Finish(), toc.crc32(), toc.size());
   PutEntry(template_->store, kFilesEntry, kEmptyFileList);
   SaveProject();
   template_.reset();

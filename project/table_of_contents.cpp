@@ -30,15 +30,12 @@ void AppendTextElement(std::string& out, std::string_view name, const std::strin
   out += '>';
 }
 
-std::size_t TextElementSize(std::string_view name, const std::string& saved_text) {
-  return saved_text.empty() ? name.size() + 3 : 2 * name.size() + 5 + saved_text.size();
-}
-
 }  // namespace
 
 // The document is written as the tree document saves a new document built of the same nodes,
 // without building the tree: a book of many chapters keeps to little memory.
-std::string WriteTableOfContents(const epub::Book& book, TocTitles titles) {
+void WriteTableOfContents(const epub::Book& book, TocTitles titles,
+                          const std::function<void(std::string_view)>& out) {
   const xml::Element* root = book.package_document.RootElement();
   const xml::Element* spine =
       root == nullptr ? nullptr : epub::PackageChild(*root, "spine", "spine", epub::kOpfNamespace);
@@ -66,50 +63,39 @@ std::string WriteTableOfContents(const epub::Book& book, TocTitles titles) {
   const std::vector<xml::Element*> children = xml::ChildElements(*spine);
   const std::vector<bool> is_itemref =
       epub::PackageChildrenNamed(children, "itemref", "itemref", epub::kOpfNamespace);
-  // Hands each node's page and title, as saved, to `visit`, in spine order.
-  const auto for_each_node = [&](const auto& visit) {
-    for (std::size_t i = 0; i < children.size(); ++i) {
-      if (!is_itemref[i]) continue;
-      const std::optional<ManifestIndex::Item> item =
-          index.Find(xml::AttributeValue(*children[i], "idref"));
-      if (!item) throw std::runtime_error(messages::kHomepageNotFound);
-      const std::string name = xml::SavedText(item->name);
-      const std::string* label = label_of(item->element);
-      if (label == nullptr) {
-        visit(name, name);
-      } else {
-        visit(name, xml::SavedText(*label));
-      }
-    }
+  // Pieces of about this size go out; the last may be smaller.
+  constexpr std::size_t kPieceSize = 64 * 1024;
+  std::string piece;
+  piece.reserve(kPieceSize + 1024);
+  const auto hand_out = [&](std::size_t at_least) {
+    if (piece.size() < at_least) return;
+    out(piece);
+    piece.clear();
   };
-  constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
-  constexpr std::string_view kNodeStart =
-      "<node><imageindex>0</imageindex><openimgindex>1</openimgindex>";
-  constexpr std::string_view kNodeEnd = "</node>";
-  // Written straight into a document of its final size, measured first: a book of many
-  // chapters makes a large one, which growing by doubling would hold up to three times over.
-  std::size_t size = kDeclaration.size() + std::string_view("<wftoc></wftoc>").size();
-  for_each_node([&](const std::string& page, const std::string& title) {
-    size += kNodeStart.size() + TextElementSize("title", title) + TextElementSize("page", page) +
-            kNodeEnd.size();
-  });
-  std::string document;
-  document.reserve(size);
-  document += kDeclaration;
-  document += "<wftoc>";
-  const std::size_t no_nodes = document.size();
-  for_each_node([&](const std::string& page, const std::string& title) {
-    document += kNodeStart;
-    AppendTextElement(document, "title", title);
-    AppendTextElement(document, "page", page);
-    document += kNodeEnd;
-  });
-  if (document.size() == no_nodes) {
-    document.pop_back();
-    document += "/>";
-  } else {
-    document += "</wftoc>";
+  piece += "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<wftoc";
+  bool has_nodes = false;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (!is_itemref[i]) continue;
+    const std::optional<ManifestIndex::Item> item =
+        index.Find(xml::AttributeValue(*children[i], "idref"));
+    if (!item) throw std::runtime_error(messages::kHomepageNotFound);
+    const std::string name = xml::SavedText(item->name);
+    const std::string* label = label_of(item->element);
+    if (!has_nodes) piece += '>';
+    has_nodes = true;
+    piece += "<node><imageindex>0</imageindex><openimgindex>1</openimgindex>";
+    AppendTextElement(piece, "title", label == nullptr ? name : xml::SavedText(*label));
+    AppendTextElement(piece, "page", name);
+    piece += "</node>";
+    hand_out(kPieceSize);
   }
+  piece += has_nodes ? "</wftoc>" : "/>";
+  hand_out(0);
+}
+
+std::string WriteTableOfContents(const epub::Book& book, TocTitles titles) {
+  std::string document;
+  WriteTableOfContents(book, titles, [&](std::string_view piece) { document += piece; });
   return document;
 }
 

@@ -3,7 +3,9 @@
 // label for that file.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "epub/book.h"
 
@@ -14,7 +16,12 @@ enum class TocTitles {
   kNavigation,  // the book's navigation label where it has one (epub::NavigationLabels)
 };
 
-// The toc.xml bytes for the opened book. Throws std::runtime_error with the message to show.
+// The toc.xml bytes for the opened book, handed to `out` in pieces of some tens of kilobytes, in
+// order: a book of many chapters makes a large document, which need never be whole in memory.
+// Throws std::runtime_error with the message to show, possibly after some pieces.
+void WriteTableOfContents(const epub::Book& book, TocTitles titles,
+                          const std::function<void(std::string_view)>& out);
+// The same, whole.
 std::string WriteTableOfContents(const epub::Book& book, TocTitles titles = TocTitles::kFileNames);
 
 }  // namespace lintwick::project

@@ -1,6 +1,7 @@
 #include "project/build_project.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -206,6 +207,47 @@ TEST_F(BuilderTest, WritesTheFourEntriesExactlyAndCopiesTheRest) {
   fields = Replaced(fields, "<pubguid_Text>{8D1E5B47-2C90-4F36-A7B8-5E03C9F14D62}</pubguid_Text>",
                     "<pubguid_Text>{00000000-0000-0000-0000-000000000001}</pubguid_Text>");
   EXPECT_EQ(project.at("fields.xml"), fields);
+}
+
+// A spine of thousands of chapters makes a toc.xml of some hundreds of kilobytes, which is
+// deflated as it is written: the document and its deflated bytes are what they would be whole.
+TEST_F(BuilderTest, ALongTableOfContentsIsWrittenExactly) {
+  std::string items;
+  std::string spine;
+  std::string expected_toc = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<wftoc>";
+  for (int n = 0; n < 3000; ++n) {
+    const std::string id = "c" + std::to_string(n);
+    const std::string href = "Text/chapter" + std::to_string(n) + ".xhtml";
+    items += Item(id, href);
+    spine += "<itemref idref=\"" + id + "\"/>";
+    expected_toc += "<node><imageindex>0</imageindex><openimgindex>1</openimgindex><title>" + href +
+                    "</title><page>" + href + "</page></node>";
+  }
+  expected_toc += "</wftoc>";
+  OpenBook("<package><metadata/><manifest>" + items + "</manifest><spine>" + spine +
+           "</spine></package>");
+  ASSERT_EQ(Build(), "");
+  const auto project = Project();
+  EXPECT_TRUE(project.at("toc.xml") == expected_toc) << project.at("toc.xml").size();
+
+  // zlib's own deflating of the whole document in one call, as Weftpress writes it.
+  z_stream stream{};
+  ASSERT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string whole(deflateBound(&stream, static_cast<uLong>(expected_toc.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(expected_toc.data());
+  stream.avail_in = static_cast<uInt>(expected_toc.size());
+  stream.next_out = reinterpret_cast<Bytef*>(whole.data());
+  stream.avail_out = static_cast<uInt>(whole.size());
+  ASSERT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+  whole.resize(stream.total_out);
+  deflateEnd(&stream);
+  std::istringstream archive_bytes(ReadFile(inputs_.project_path));
+  TZipFile archive;
+  archive.LoadFromStream(archive_bytes);
+  std::int32_t toc = 0;
+  while (toc < archive.Count() && archive.GetName(toc) != "toc.xml") ++toc;
+  ASSERT_LT(toc, archive.Count());
+  EXPECT_TRUE(archive.LocalFiles()[static_cast<std::size_t>(toc)].data == whole);
 }
 
 TEST_F(BuilderTest, APathThatWeftpressCannotReachIsRefusedBeforeAnythingIsWritten) {
