@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -216,12 +217,17 @@ TEST_F(BuilderTest, ALongTableOfContentsIsWrittenExactly) {
   std::string spine;
   std::string expected_toc = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<wftoc>";
   for (int n = 0; n < 3000; ++n) {
-    const std::string id = "c" + std::to_string(n);
-    const std::string href = "Text/chapter" + std::to_string(n) + ".xhtml";
+    char id[16];
+    char href[32];
+    std::snprintf(id, sizeof id, "c%d", n);
+    std::snprintf(href, sizeof href, "Text/chapter%d.xhtml", n);
     items += Item(id, href);
-    spine += "<itemref idref=\"" + id + "\"/>";
-    expected_toc += "<node><imageindex>0</imageindex><openimgindex>1</openimgindex><title>" + href +
-                    "</title><page>" + href + "</page></node>";
+    spine += std::string("<itemref idref=\"") + id + "\"/>";
+    expected_toc += "<node><imageindex>0</imageindex><openimgindex>1</openimgindex><title>";
+    expected_toc += href;
+    expected_toc += "</title><page>";
+    expected_toc += href;
+    expected_toc += "</page></node>";
   }
   expected_toc += "</wftoc>";
   OpenBook("<package><metadata/><manifest>" + items + "</manifest><spine>" + spine +
