@@ -60,6 +60,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.ostrand-software.example")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# ICU is loaded when first needed, which the shared-library scan cannot see.
+string(REGEX MATCH "^[0-9]+" icu_major "${ICU_VERSION}")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libicu${icu_major}")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # One string: the lines of a list would be joined with semicolons.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "EPUB e-books into Weftpress projects

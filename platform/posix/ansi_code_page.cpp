@@ -1,4 +1,4 @@
-// The ANSI code page off Windows: Windows-1252, read from ICU's table once. Windows maps the
+// The ANSI code page off Windows: Windows-1252, from the code page table once. Windows maps the
 // five bytes that Windows-1252 leaves unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D) to the C1
 // controls of the same value, where the table has none; they are mapped as Windows does, so that
 // every byte decodes and every decoded name encodes back to its bytes.
@@ -23,7 +23,6 @@ struct CodePage {
 const CodePage& Windows1252() {
   static const CodePage code_page = [] {
     CodePage built;
-    // ICU's table, which the program has loaded anyway; iconv's would load modules of its own.
     const std::optional<std::array<char16_t, 256>> characters = CodePageCharacters(1252);
     for (int byte = 0; byte < 256; ++byte) {
       const char32_t code_point = characters ? (*characters)[byte] : static_cast<char32_t>(byte);

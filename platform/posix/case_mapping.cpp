@@ -3,14 +3,14 @@
 // grow ("ß" to "SS") or change length gets its simple mapping or stays as it is, so a position
 // found in a mapped text is the same position in the original. Each character is mapped on its
 // own, without the context rules (Greek final sigma) that LCMapStringW does not apply either.
-#include <unicode/uchar.h>
-#include <unicode/uloc.h>
-#include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
 #include <array>
+#include <string>
 
 #include "platform/platform.h"
+#include "platform/posix/icu.h"
+#include "platform/posix/plain_locale.h"
 #include "platform/unicode.h"
 
 namespace lintwick::platform {
@@ -23,7 +23,7 @@ enum class Case { kUpper, kLower };
 // en_US_POSIX, which, unlike its collation, maps case by the root rules; so the default locale
 // serves as it is.
 const char* UserLocale() {
-  static const std::string locale = uloc_getDefault();
+  static const std::string locale = icu::Loaded() == nullptr ? "" : icu::Loaded()->default_locale();
   return locale.c_str();
 }
 
@@ -31,9 +31,10 @@ const char* UserLocale() {
 // language maps ASCII as ASCII, which needs no call into ICU.
 bool AsciiMapsPlainly() {
   static const bool plain = [] {
+    if (IsPlainLocale() || icu::Loaded() == nullptr) return true;
     std::array<char, ULOC_LANG_CAPACITY> language{};
     UErrorCode status = U_ZERO_ERROR;
-    uloc_getLanguage(UserLocale(), language.data(), language.size(), &status);
+    icu::Loaded()->language_of(UserLocale(), language.data(), language.size(), &status);
     const std::string_view name = U_SUCCESS(status) ? language.data() : "";
     return name != "tr" && name != "az";
   }();
@@ -43,16 +44,20 @@ bool AsciiMapsPlainly() {
 // The locale's full mapping of one character when it is one character of the same UTF-16
 // length, else the simple mapping when that keeps the length, else the character itself.
 char32_t MapCharacter(char32_t c, Case to) {
+  const icu::Library* library = icu::Loaded();
+  if (library == nullptr) {
+    if (to == Case::kUpper && c >= 'a' && c <= 'z') return c - 32;
+    if (to == Case::kLower && c >= 'A' && c <= 'Z') return c + 32;
+    return c;
+  }
   std::array<UChar, 2> source{};
   int32_t source_length = 0;
   U16_APPEND_UNSAFE(source.data(), source_length, static_cast<UChar32>(c));
   std::array<UChar, 8> mapped{};
   UErrorCode status = U_ZERO_ERROR;
-  const int32_t mapped_length = to == Case::kUpper
-                                    ? u_strToUpper(mapped.data(), mapped.size(), source.data(),
-                                                   source_length, UserLocale(), &status)
-                                    : u_strToLower(mapped.data(), mapped.size(), source.data(),
-                                                   source_length, UserLocale(), &status);
+  const auto map_string = to == Case::kUpper ? library->string_to_upper : library->string_to_lower;
+  const int32_t mapped_length =
+      map_string(mapped.data(), mapped.size(), source.data(), source_length, UserLocale(), &status);
   if (U_SUCCESS(status) && mapped_length == source_length &&
       (source_length == 1 || U16_IS_LEAD(mapped[0]))) {
     const UChar32 result =
@@ -60,7 +65,7 @@ char32_t MapCharacter(char32_t c, Case to) {
     return static_cast<char32_t>(result);
   }
   const UChar32 simple =
-      to == Case::kUpper ? u_toupper(static_cast<UChar32>(c)) : u_tolower(static_cast<UChar32>(c));
+      (to == Case::kUpper ? library->to_upper : library->to_lower)(static_cast<UChar32>(c));
   return U16_LENGTH(simple) == source_length ? static_cast<char32_t>(simple) : c;
 }
 

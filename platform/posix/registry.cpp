@@ -12,9 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include <unicode/uchar.h>
-
 #include "platform/platform.h"
+#include "platform/posix/icu.h"
 #include "platform/posix/wine_prefix.h"
 #include "platform/unicode.h"
 
@@ -105,7 +104,11 @@ std::optional<std::u16string> ParseEscaped(std::string_view text, std::size_t& a
 // Unicode mapping, whatever the user's locale.
 std::u16string RegistryUpperCase(std::u16string text) {
   for (char16_t& unit : text) {
-    if (unit < 0xD800 || unit > 0xDFFF) unit = static_cast<char16_t>(u_toupper(unit));
+    if (unit >= 'a' && unit <= 'z') {
+      unit = static_cast<char16_t>(unit - 'a' + 'A');
+    } else if (unit >= 0x80 && (unit < 0xD800 || unit > 0xDFFF) && icu::Loaded() != nullptr) {
+      unit = static_cast<char16_t>(icu::Loaded()->to_upper(unit));
+    }
   }
   return text;
 }
