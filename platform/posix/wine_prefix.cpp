@@ -1,7 +1,9 @@
 #include "platform/posix/wine_prefix.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -59,22 +61,29 @@ struct DriveRoot {
   ino_t inode;
 };
 
-// The prefix's drives that lead to a folder, in the order of their letters.
+// The prefix's drives that lead to a folder, in the order of their letters. The folder is read
+// once: most of the 26 letters have no drive, and asking for each costs more than the listing.
 std::vector<DriveRoot> DriveRoots(std::string_view prefix) {
   std::vector<DriveRoot> drives;
   struct stat status = {};
   const std::string devices = std::string(prefix) + "/dosdevices/";
-  if (stat(devices.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+  DIR* listing = ::opendir(devices.c_str());
+  if (listing == nullptr) {
     // Wine has not set the prefix up yet: it will give it drive Z: for the root.
     if (stat("/", &status) == 0) drives.push_back({'Z', status.st_dev, status.st_ino});
     return drives;
   }
-  for (char letter = 'a'; letter <= 'z'; ++letter) {
-    const std::string drive = devices + letter + ':';
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() != 2 || name[0] < 'a' || name[0] > 'z' || name[1] != ':') continue;
+    const std::string drive = devices + std::string(name);
     if (stat(drive.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-      drives.push_back({static_cast<char>(letter - 'a' + 'A'), status.st_dev, status.st_ino});
+      drives.push_back({static_cast<char>(name[0] - 'a' + 'A'), status.st_dev, status.st_ino});
     }
   }
+  ::closedir(listing);
+  std::sort(drives.begin(), drives.end(),
+            [](const DriveRoot& a, const DriveRoot& b) { return a.letter < b.letter; });
   return drives;
 }
 
