@@ -7,24 +7,12 @@
 #include <random>
 #include <string>
 
+#include "tests/support/one_call_deflate.h"
+
 namespace lintwick::archive {
 namespace {
 
-// zlib's output for the whole input in one call with room for its bound: the bytes the project's
-// readers know, whatever way our writer takes to them.
-std::string OneCallDeflate(const std::string& data) {
-  z_stream stream{};
-  EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
-  std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  stream.avail_in = static_cast<uInt>(data.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
+using test::OneCallDeflate;
 
 TEST(RawDeflate, GivesTheBytesOfOneCallForEverySizeAndEveryCut) {
   std::mt19937 random(7);

@@ -35,6 +35,17 @@ class RecordingProgress : public ProgressIndicator {
   std::vector<int> positions;
 };
 
+// What extracting `book` to `source` raised; "" when it succeeded.
+std::string ExtractionFailure(const Book& book, const std::string& source,
+                              ProgressIndicator& progress) {
+  try {
+    ExtractManifestFiles(book, source, progress);
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+  return "";
+}
+
 // A book in its own folder, opened, with the source folder "<folder>/out/src/".
 class ExtractionTest : public ::testing::Test {
  protected:
@@ -42,14 +53,7 @@ class ExtractionTest : public ::testing::Test {
     WriteFile(folder_.Path("book.epub"), builder.Bytes());
     OpenEpub(book_, folder_.Path("book.epub"));
   }
-  std::string Extract() {
-    try {
-      ExtractManifestFiles(book_, source_, progress_);
-    } catch (const std::exception& error) {
-      return error.what();
-    }
-    return "";
-  }
+  std::string Extract() { return ExtractionFailure(book_, source_, progress_); }
   std::string Source(const std::string& relative) const { return source_ + test::Native(relative); }
   // Every file or folder below the test's folder, but the book.
   std::vector<std::string> Written() const {
@@ -225,12 +229,7 @@ TEST_F(ExtractionTest, AFailureWhileWritingLeavesTheSourceFolderAsItWas) {
       if (c.prepare) c.prepare(source);
       const auto before = test::Snapshot(folder.path());
       RecordingProgress progress;
-      std::string message;
-      try {
-        ExtractManifestFiles(book, source, progress);
-      } catch (const std::exception& error) {
-        message = error.what();
-      }
+      const std::string message = ExtractionFailure(book, source, progress);
       if (std::string(c.message).ends_with("*")) {
         EXPECT_TRUE(message.starts_with(std::string(c.message).substr(0, strlen(c.message) - 1)))
             << c.what << ": " << message;
@@ -348,12 +347,7 @@ TEST_F(ExtractionTest, InABookOfManyFilesTheFirstFailureInOrderIsReportedAndAllI
       }
       const auto before = test::Snapshot(folder.path());
       RecordingProgress progress;
-      std::string message;
-      try {
-        ExtractManifestFiles(book, source, progress);
-      } catch (const std::exception& error) {
-        message = error.what();
-      }
+      const std::string message = ExtractionFailure(book, source, progress);
       const std::string context = std::string(c.what) + (earlier_conversion ? ", over" : "");
       EXPECT_TRUE(message.starts_with(c.message)) << context << ": " << message;
       EXPECT_TRUE(test::Snapshot(folder.path()) == before) << context;

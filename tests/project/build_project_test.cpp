@@ -1,7 +1,6 @@
 #include "project/build_project.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +18,7 @@
 #include "tests/support/epub_builder.h"
 #include "tests/support/fake_guids.h"
 #include "tests/support/fixed_clock.h"
+#include "tests/support/one_call_deflate.h"
 #include "tests/support/shell.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/zip_builder.h"
@@ -237,16 +237,7 @@ TEST_F(BuilderTest, ALongTableOfContentsIsWrittenExactly) {
   EXPECT_TRUE(project.at("toc.xml") == expected_toc) << project.at("toc.xml").size();
 
   // zlib's own deflating of the whole document in one call, as Weftpress writes it.
-  z_stream stream{};
-  ASSERT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
-  std::string whole(deflateBound(&stream, static_cast<uLong>(expected_toc.size())), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(expected_toc.data());
-  stream.avail_in = static_cast<uInt>(expected_toc.size());
-  stream.next_out = reinterpret_cast<Bytef*>(whole.data());
-  stream.avail_out = static_cast<uInt>(whole.size());
-  ASSERT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-  whole.resize(stream.total_out);
-  deflateEnd(&stream);
+  const std::string whole = test::OneCallDeflate(expected_toc);
   std::istringstream archive_bytes(ReadFile(inputs_.project_path));
   TZipFile archive;
   archive.LoadFromStream(archive_bytes);
