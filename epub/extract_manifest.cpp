@@ -160,17 +160,22 @@ ExtractedFiles StageManifestFiles(const Book& book, const std::string& source_fo
   progress.SetMaximum(static_cast<int>(count - 1));
 
   const std::string folder = platform::WithTrailingSeparator(source_folder);
-  std::vector<std::size_t> to_write;
+  // The items to write, each with the path it goes to.
+  struct Planned {
+    std::size_t item;
+    std::string target;
+  };
+  std::vector<Planned> to_write;
   IndependentTargets targets;
   const std::string collapsed_folder =
       platform::WithTrailingSeparator(platform::CollapsedPath(folder));
   for (std::size_t i = 0; i < count; ++i) {
     const ManifestItem& item = book.manifest.items[i];
     if (item.kind != ManifestItem::Kind::kEntry) continue;
-    const std::string target_path = TargetPath(item, folder);
+    std::string target_path = TargetPath(item, folder);
     if (target_path.empty()) continue;
-    to_write.push_back(i);
     targets.Add(target_path, collapsed_folder);
+    to_write.push_back({i, std::move(target_path)});
   }
 
   // Each written file: either new, in place, or a replacement waiting beside its file.
@@ -182,8 +187,8 @@ ExtractedFiles StageManifestFiles(const Book& book, const std::string& source_fo
   std::mutex folders_mutex;
 
   const auto write = [&](std::size_t job, unsigned thread) {
-    const ManifestItem& item = book.manifest.items[to_write[job]];
-    const std::string target_path = TargetPath(item, folder);
+    const ManifestItem& item = book.manifest.items[to_write[job].item];
+    const std::string& target_path = to_write[job].target;
     const std::string target_folder = platform::FolderPart(target_path);
     bool folder_present = false;
     {
@@ -234,16 +239,14 @@ ExtractedFiles StageManifestFiles(const Book& book, const std::string& source_fo
   };
   // Whatever was written, in the order of the manifest, so that a failure takes it all back.
   const auto keep_written = [&] {
-    std::size_t names_size = 0;  // at least the paths' size: collapsing only shortens them
+    std::size_t names_size = 0;
     for (std::size_t job = 0; job < to_write.size(); ++job) {
-      if (created[job] != 0) {
-        names_size += folder.size() + book.manifest.items[to_write[job]].relative_name.size() + 1;
-      }
+      if (created[job] != 0) names_size += to_write[job].target.size() + 1;
     }
     extracted.created_files_.reserve(names_size);
     for (std::size_t job = 0; job < to_write.size(); ++job) {
       if (created[job] == 0 && !replacements[job]) continue;
-      const std::string target_path = TargetPath(book.manifest.items[to_write[job]], folder);
+      const std::string& target_path = to_write[job].target;
       if (created[job] != 0) {
         extracted.created_files_ += target_path;
         extracted.created_files_ += '\0';
@@ -254,8 +257,9 @@ ExtractedFiles StageManifestFiles(const Book& book, const std::string& source_fo
     }
   };
   try {
-    RunOrderedJobs(to_write.size(), threads, write,
-                   [&](std::size_t job) { progress.SetPosition(static_cast<int>(to_write[job])); });
+    RunOrderedJobs(to_write.size(), threads, write, [&](std::size_t job) {
+      progress.SetPosition(static_cast<int>(to_write[job].item));
+    });
   } catch (...) {
     keep_written();
     throw;
