@@ -1,5 +1,6 @@
-// The floor for extracting a book on this file system: creates the files of a bundle, exactly
-// the files and bytes that extracting the book writes, without reading a zip or inflating.
+// The floor for writing a book's files on one thread on this file system: creates the files of a
+// bundle, exactly the files and bytes that extracting the book writes, one after another,
+// without reading a zip or inflating.
 //
 //   yardstick BUNDLE FOLDER
 //
