@@ -65,13 +65,6 @@ std::string WithoutWhiteSpace(std::string_view text) {
   return result;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The 16 bytes of a "urn:uuid:" identifier's hex digits; "" for any other identifier.
 std::string UuidBytes(std::string_view identifier) {
   constexpr std::string_view kPrefix = "urn:uuid:";
@@ -81,12 +74,13 @@ std::string UuidBytes(std::string_view identifier) {
   }
   std::string digits;
   for (const char c : identifier.substr(kPrefix.size())) {
-    if (HexValue(c) >= 0) digits += c;
+    if (platform::HexDigitValue(c) >= 0) digits += c;
   }
   if (digits.size() != 32) return "";
   std::string bytes;
   for (std::size_t i = 0; i < digits.size(); i += 2) {
-    bytes += static_cast<char>(HexValue(digits[i]) << 4 | HexValue(digits[i + 1]));
+    bytes += static_cast<char>(platform::HexDigitValue(digits[i]) << 4 |
+                               platform::HexDigitValue(digits[i + 1]));
   }
   return bytes;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/unicode.h"
 
 namespace lintwick::epub {
 
@@ -16,13 +17,10 @@ bool IsSeparator(char c) {
 
 // The path as a file system that ignores letter case and trailing dots and spaces sees it.
 std::string ComparisonKey(std::string_view relative) {
-  const bool ascii = std::all_of(relative.begin(), relative.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const bool ascii = platform::IsAscii(relative);
   std::string folded = ascii ? std::string(relative) : platform::LowerCase(relative);
   if (ascii) {
-    for (char& c : folded) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    for (char& c : folded) c = platform::AsciiLower(c);
   }
   std::string key;
   key.reserve(folded.size());

@@ -3,25 +3,20 @@
 #include "archive/QFichMag.h"
 #include "epub/epub_archive.h"
 #include "epub/package_lookup.h"
+#include "platform/unicode.h"
 
 namespace lintwick::epub {
 
 namespace {
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::string PercentDecoded(std::string_view text) {
   std::string result;
   result.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-        HexValue(text[i + 2]) >= 0) {
-      result += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+    if (text[i] == '%' && i + 2 < text.size() && platform::HexDigitValue(text[i + 1]) >= 0 &&
+        platform::HexDigitValue(text[i + 2]) >= 0) {
+      result += static_cast<char>(platform::HexDigitValue(text[i + 1]) * 16 +
+                                  platform::HexDigitValue(text[i + 2]));
       i += 2;
     } else {
       result += text[i];

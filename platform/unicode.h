@@ -19,6 +19,13 @@ bool IsAscii(std::string_view text);
 inline char AsciiLower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
 }
+// The value of a hexadecimal digit of either case; -1 for any other character.
+inline int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
 // Equal when only the letters A to Z differ in case.
 inline bool AsciiEqualIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -23,16 +23,6 @@ namespace {
 
 constexpr unsigned kLocalMachine = 3;
 
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return c - 'A' + 10;
-}
-
 // Reads an escaped text up to `end` (not included), as Wine does: each byte is one character,
 // "\x" takes up to four hexadecimal digits as one UTF-16 unit, "\0".."\7" up to three octal
 // digits. Advances `at` past the closing `end`; nullopt when the text is not closed.
@@ -71,13 +61,14 @@ std::optional<std::u16string> ParseEscaped(std::string_view text, std::size_t& a
         out.push_back(u'\v');
         break;
       case 'x': {
-        if (at == text.size() || !IsHexDigit(text[at])) {
+        if (at == text.size() || HexDigitValue(text[at]) < 0) {
           out.push_back(u'x');
           break;
         }
         char16_t unit = 0;
-        for (int digits = 0; digits < 4 && at < text.size() && IsHexDigit(text[at]); ++digits) {
-          unit = static_cast<char16_t>(unit * 16 + HexValue(text[at++]));
+        for (int digits = 0; digits < 4 && at < text.size() && HexDigitValue(text[at]) >= 0;
+             ++digits) {
+          unit = static_cast<char16_t>(unit * 16 + HexDigitValue(text[at++]));
         }
         out.push_back(unit);
         break;
@@ -133,10 +124,11 @@ std::optional<std::string> ParseHexString(std::string_view bytes_text) {
       ++at;
       continue;
     }
-    if (at + 1 >= bytes_text.size() || !IsHexDigit(c) || !IsHexDigit(bytes_text[at + 1])) {
+    if (at + 1 >= bytes_text.size() || HexDigitValue(c) < 0 ||
+        HexDigitValue(bytes_text[at + 1]) < 0) {
       return std::nullopt;
     }
-    bytes.push_back(static_cast<char>(HexValue(c) * 16 + HexValue(bytes_text[at + 1])));
+    bytes.push_back(static_cast<char>(HexDigitValue(c) * 16 + HexDigitValue(bytes_text[at + 1])));
     at += 2;
   }
   std::u16string text;
