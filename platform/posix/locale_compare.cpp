@@ -43,12 +43,14 @@ UCollator* UserCollator() {
 int CompareIgnoreCase(std::string_view a, std::string_view b) {
   if (IsPlainLocale() && IsAscii(a) && IsAscii(b)) return CompareAsciiByRootOrder(a, b);
   UCollator* collator = UserCollator();
-  if (collator == nullptr) return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
+  // Without a collator, code point order.
+  const auto fallback = [&] { return a < b ? -1 : (a == b ? 0 : 1); };
+  if (collator == nullptr) return fallback();
   UErrorCode status = U_ZERO_ERROR;
   const UCollationResult result =
       icu::Loaded()->compare_utf8(collator, a.data(), static_cast<int32_t>(a.size()), b.data(),
                                   static_cast<int32_t>(b.size()), &status);
-  if (U_FAILURE(status)) return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
+  if (U_FAILURE(status)) return fallback();
   return result == UCOL_LESS ? -1 : (result == UCOL_GREATER ? 1 : 0);
 }
 
