@@ -157,7 +157,10 @@ bool FlintwickHandlers::Convert() {
     view_.SetProgressVisible(true);
     view_.ProcessPendingEvents();
   };
-  return project::ConvertBook(book_, inputs, builder_services, {view_.Progress(), show_progress});
+  // What was done with an interrupted conversion's files is told before the conversion goes on.
+  const auto show_notice = [this](const std::string& text) { prompter_.Show(PlainBox(text)); };
+  return project::ConvertBook(book_, inputs, builder_services,
+                              {view_.Progress(), show_progress, show_notice});
 }
 
 void FlintwickHandlers::Button3Click() {

@@ -44,6 +44,9 @@ constexpr const char* kConvertUsage =
     "      page with its file name, or with --toc-titles nav with the book's own label for\n"
     "      it (its navigation document, else its NCX) where it has one.\n";
 
+// An interruption, after the conversion has been taken back.
+constexpr const char* kInterrupted = "Interrupted: nothing was changed";
+
 std::string Usage() {
   return std::string("Usage:\n") + kInfoUsage + kExtractUsage + kConvertUsage +
          "  lintwick-cli --help | --version\n";
@@ -185,7 +188,10 @@ int Convert(const Command& command, const epub::Book& book, const epub::OpenEpub
   const bool quiet = command.Has("--quiet");
   const std::unique_ptr<epub::ProgressIndicator> progress =
       MakeProgress(err, show_progress && !quiet);
-  if (!project::ConvertBook(book, inputs, services, {*progress})) return kExitFailure;
+  const auto notice = [&](const std::string& text) {
+    err << "lintwick-cli: " << command.book << ": " << text << "\n";
+  };
+  if (!project::ConvertBook(book, inputs, services, {*progress, {}, notice})) return kExitFailure;
   if (!quiet) out << project::messages::kConversionComplete << "\n";
   return kExitDone;
 }
@@ -199,7 +205,10 @@ int Run(const Command& command, std::ostream& out, std::ostream& err, bool show_
   }
   if (command.name == "convert") return Convert(command, book, result, out, err, show_progress);
   const std::string source = PathValue(command, "--source", result.source_folder);
-  epub::ExtractManifestFiles(book, source, *MakeProgress(err, show_progress));
+  epub::ExtractManifestFiles(book, source, *MakeProgress(err, show_progress),
+                             [&](const std::string& text) {
+                               err << "lintwick-cli: " << command.book << ": " << text << "\n";
+                             });
   out << "Extracted to " << source << "\n";
   return kExitDone;
 }
@@ -231,6 +240,9 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
   const std::string subject = "lintwick-cli: " + command.book + ": ";
   try {
     return Run(command, out, err, show_progress);
+  } catch (const platform::Interrupted& interrupted) {
+    err << subject << kInterrupted << "\n";
+    return platform::InterruptedExitStatus(interrupted.signal());
   } catch (const platform::DetailedError& error) {
     err << subject << error.what() << "\n" << error.cause() << "\n";
     return kExitFailure;

@@ -13,6 +13,8 @@
 namespace lintwick::epub {
 
 struct Book {
+  // The path of the book last opened, as it was given.
+  std::string file_name;
   EpubArchive epub_archive;
   // The container document, then the package document; a lone "root" element before any open.
   xml::TreeDocument package_document;

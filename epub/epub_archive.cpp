@@ -142,7 +142,7 @@ struct EntryReader::State {
     }
   }
 
-  void ReadInto(std::string_view name, platform::PendingFile& out,
+  void ReadInto(std::string_view name, platform::OutputFile& out,
                 const Deobfuscation* deobfuscation) {
     const EntryStart start = BeginEntry(name, nullptr);
     std::uint32_t crc = 0;
@@ -256,7 +256,7 @@ std::string EpubArchive::Read(std::string_view name, LocalHeader& header,
   return data;
 }
 
-void EpubArchive::ReadInto(std::string_view name, platform::PendingFile& out,
+void EpubArchive::ReadInto(std::string_view name, platform::OutputFile& out,
                            const Deobfuscation* deobfuscation) const {
   impl_->reader.ReadInto(name, out, deobfuscation);
 }
@@ -268,7 +268,7 @@ EntryReader::EntryReader(const EpubArchive& archive) : state_(std::make_unique<S
 
 EntryReader::~EntryReader() = default;
 
-void EntryReader::ReadInto(std::string_view name, platform::PendingFile& out,
+void EntryReader::ReadInto(std::string_view name, platform::OutputFile& out,
                            const Deobfuscation* deobfuscation) {
   state_->ReadInto(name, out, deobfuscation);
 }

@@ -17,7 +17,7 @@
 
 namespace lintwick::platform {
 class HeldFile;
-class PendingFile;
+class OutputFile;
 }  // namespace lintwick::platform
 
 namespace lintwick::epub {
@@ -78,7 +78,7 @@ class EpubArchive {
   // entry's size. Same failures as Read, and "CRC Error in "name"" when the data does not match
   // the directory's CRC-32. With `deobfuscation`, the data's leading bytes are written XORed
   // with its key (the CRC is the stored data's).
-  void ReadInto(std::string_view name, platform::PendingFile& out,
+  void ReadInto(std::string_view name, platform::OutputFile& out,
                 const Deobfuscation* deobfuscation = nullptr) const;
 
  private:
@@ -98,7 +98,7 @@ class EntryReader {
   EntryReader& operator=(const EntryReader&) = delete;
 
   // As EpubArchive::ReadInto.
-  void ReadInto(std::string_view name, platform::PendingFile& out,
+  void ReadInto(std::string_view name, platform::OutputFile& out,
                 const Deobfuscation* deobfuscation = nullptr);
 
   struct State;

@@ -7,8 +7,10 @@
 #include <thread>
 
 #include "archive/QFichMag.h"
+#include "commit/folder_chain.h"
+#include "commit/place_hold.h"
+#include "commit/staged_tree.h"
 #include "epub/epub_archive.h"
-#include "epub/folder_chain.h"
 #include "epub/independent_targets.h"
 #include "epub/messages.h"
 #include "epub/ordered_jobs.h"
@@ -67,55 +69,6 @@ unsigned WritingThreads(std::size_t files, IndependentTargets& targets) {
 
 }  // namespace
 
-ExtractedFiles::ExtractedFiles(ExtractedFiles&&) noexcept = default;
-
-ExtractedFiles& ExtractedFiles::operator=(ExtractedFiles&& other) noexcept {
-  if (this != &other) {
-    TakeBack();
-    created_files_ = std::move(other.created_files_);
-    replacements_ = std::move(other.replacements_);
-    replaced_targets_ = std::move(other.replaced_targets_);
-    created_folders_ = std::move(other.created_folders_);
-  }
-  return *this;
-}
-
-ExtractedFiles::~ExtractedFiles() {
-  TakeBack();
-}
-
-void ExtractedFiles::TakeBack() {
-  // The files first: a folder goes only once it is empty again.
-  replacements_.clear();
-  for (std::size_t start = 0; start < created_files_.size();) {
-    const std::size_t end = created_files_.find('\0', start);
-    platform::RemoveFile(created_files_.substr(start, end - start));
-    start = end + 1;
-  }
-  for (auto it = created_folders_.rbegin(); it != created_folders_.rend(); ++it) {
-    platform::RemoveEmptyFolder(*it);
-  }
-  created_files_.clear();
-  replaced_targets_.clear();
-  created_folders_.clear();
-}
-
-void ExtractedFiles::Commit() {
-  for (std::size_t i = 0; i < replacements_.size(); ++i) {
-    try {
-      replacements_[i]->Commit();
-    } catch (const platform::OsError& error) {
-      throw std::runtime_error(
-          FormatMessage(messages::kCannotCreateFile, {replaced_targets_[i], error.what()}));
-    }
-  }
-  // Everything is in place: nothing is to be taken back any more.
-  created_files_.clear();
-  replacements_.clear();
-  replaced_targets_.clear();
-  created_folders_.clear();
-}
-
 void CheckManifestFiles(const Book& book, const std::string& source_folder) {
   if (source_folder.empty()) throw std::runtime_error(messages::kEmptySourceFolder);
   const xml::Element* root = book.package_document.RootElement();
@@ -151,64 +104,74 @@ void CheckManifestFiles(const Book& book, const std::string& source_folder) {
   }
 }
 
-ExtractedFiles StageManifestFiles(const Book& book, const std::string& source_folder,
-                                  ProgressIndicator& progress) {
+void StageManifestFiles(const Book& book, const std::string& source_folder,
+                        ProgressIndicator& progress, commit::Transaction& transaction) {
   CheckManifestFiles(book, source_folder);
-  ExtractedFiles extracted;
   const std::size_t count = book.manifest.items.size();
-  if (count == 0) return extracted;
+  if (count == 0) return;
   progress.SetMaximum(static_cast<int>(count - 1));
 
   const std::string folder = platform::WithTrailingSeparator(source_folder);
-  // The items to write, each with the path it goes to.
+  const std::string collapsed_folder = platform::CollapsedPath(folder);
+  transaction.WatchFolder(collapsed_folder);
+  // The items to write, each with the path it goes to and where it waits for the commit. What
+  // the commit would fail to replace is refused here, before anything is written.
   struct Planned {
     std::size_t item;
     std::string target;
+    commit::StagedTree::Target staged;
   };
   std::vector<Planned> to_write;
   IndependentTargets targets;
-  const std::string collapsed_folder =
-      platform::WithTrailingSeparator(platform::CollapsedPath(folder));
+  commit::StagedTree tree(transaction, collapsed_folder);
   for (std::size_t i = 0; i < count; ++i) {
     const ManifestItem& item = book.manifest.items[i];
     if (item.kind != ManifestItem::Kind::kEntry) continue;
     std::string target_path = TargetPath(item, folder);
     if (target_path.empty()) continue;
-    targets.Add(target_path, collapsed_folder);
-    to_write.push_back({i, std::move(target_path)});
-  }
-
-  // Each written file: either new, in place, or a replacement waiting beside its file.
-  std::vector<char> created(to_write.size(), 0);
-  std::vector<std::unique_ptr<platform::PendingFile>> replacements(to_write.size());
-  const unsigned threads = WritingThreads(to_write.size(), targets);
-  std::vector<std::unique_ptr<EntryReader>> readers(threads);
-  FolderChain folders;
-  std::mutex folders_mutex;
-
-  const auto write = [&](std::size_t job, unsigned thread) {
-    const ManifestItem& item = book.manifest.items[to_write[job].item];
-    const std::string& target_path = to_write[job].target;
-    const std::string target_folder = platform::FolderPart(target_path);
-    bool folder_present = false;
-    {
-      const std::lock_guard lock(folders_mutex);
-      const std::vector<std::string> made = folders.MakePresent(target_folder);
-      extracted.created_folders_.insert(extracted.created_folders_.end(), made.begin(), made.end());
-      folder_present = folders.IsPresent(target_folder);
-    }
-    if (!folder_present) {
-      throw std::runtime_error(FormatMessage(
-          messages::kCannotCreateFolder, {target_folder, NativeRelativePath(item.relative_name)}));
-    }
-    std::unique_ptr<platform::PendingFile> file;
+    std::optional<commit::StagedTree::Target> staged;
     try {
-      file = platform::PendingFile::Create(target_path);
+      staged = tree.Plan(target_path);
     } catch (const platform::OsError& error) {
       throw std::runtime_error(
           FormatMessage(messages::kCannotCreateFile, {target_path, error.what()}));
     }
+    targets.Add(target_path, platform::WithTrailingSeparator(collapsed_folder));
+    // A file where one of its folders must be is reported when the item's turn comes, so that
+    // an earlier item's failure comes first, as the files are written in order.
+    to_write.push_back({i, std::move(target_path), staged.value_or(commit::StagedTree::Target{})});
+  }
+
+  // Which items were written to a name of their own: a second item naming the same file adds
+  // nothing to the commit.
+  std::vector<char> written(to_write.size(), 0);
+  const unsigned threads = WritingThreads(to_write.size(), targets);
+  std::vector<std::unique_ptr<EntryReader>> readers(threads);
+  commit::FolderChain folders;
+  std::mutex folders_mutex;
+
+  const auto write = [&](std::size_t job, unsigned thread) {
+    platform::ThrowIfInterrupted();
+    const ManifestItem& item = book.manifest.items[to_write[job].item];
+    const std::string& target_path = to_write[job].target;
+    const std::string& staged_path = to_write[job].staged.staged;
+    const std::string staged_folder = platform::FolderPart(staged_path);
+    bool folder_present = false;
+    if (!staged_path.empty()) {
+      const std::lock_guard lock(folders_mutex);
+      folders.MakePresent(staged_folder);
+      folder_present = folders.IsPresent(staged_folder);
+    }
+    if (!folder_present) {
+      throw std::runtime_error(FormatMessage(
+          messages::kCannotCreateFolder,
+          {platform::FolderPart(target_path), NativeRelativePath(item.relative_name)}));
+    }
     try {
+      bool existed = false;
+      const std::unique_ptr<platform::StagingFile> file =
+          platform::StagingFile::Create(staged_path, &existed);
+      if (!existed) written[job] = 1;
       const std::optional<Deobfuscation> deobfuscation =
           book.encryption.DeobfuscationOf(item.entry_name);
       const Deobfuscation* key = deobfuscation ? &*deobfuscation : nullptr;
@@ -218,42 +181,18 @@ ExtractedFiles StageManifestFiles(const Book& book, const std::string& source_fo
         if (!readers[thread]) readers[thread] = std::make_unique<EntryReader>(book.epub_archive);
         readers[thread]->ReadInto(item.entry_name, *file, key);
       }
+      file->Finish();
     } catch (const platform::OsError& error) {  // the disk full, for one
       throw std::runtime_error(
           FormatMessage(messages::kCannotCreateFile, {target_path, error.what()}));
     }
-    // A new file stays where it is written and is only remembered; a replacement waits beside
-    // its file, which stays as it was until Commit.
-    try {
-      if (file->ReplacesAFile()) {
-        file->Finish();
-        replacements[job] = std::move(file);
-      } else {
-        file->Commit();
-        created[job] = 1;
-      }
-    } catch (const platform::OsError& error) {
-      throw std::runtime_error(
-          FormatMessage(messages::kCannotCreateFile, {target_path, error.what()}));
-    }
   };
-  // Whatever was written, in the order of the manifest, so that a failure takes it all back.
-  const auto keep_written = [&] {
-    std::size_t names_size = 0;
+  // Whatever was staged beside its target, in the order of the manifest, so that the commit
+  // gives the names in that order and a failure takes them all back.
+  const auto record_written = [&] {
     for (std::size_t job = 0; job < to_write.size(); ++job) {
-      if (created[job] != 0) names_size += to_write[job].target.size() + 1;
-    }
-    extracted.created_files_.reserve(names_size);
-    for (std::size_t job = 0; job < to_write.size(); ++job) {
-      if (created[job] == 0 && !replacements[job]) continue;
-      const std::string& target_path = to_write[job].target;
-      if (created[job] != 0) {
-        extracted.created_files_ += target_path;
-        extracted.created_files_ += '\0';
-      } else {
-        extracted.replacements_.push_back(std::move(replacements[job]));
-        extracted.replaced_targets_.push_back(target_path);
-      }
+      if (written[job] == 0 || !to_write[job].staged.own_change) continue;
+      transaction.AddFile(to_write[job].target, to_write[job].staged.replaces);
     }
   };
   try {
@@ -261,16 +200,20 @@ ExtractedFiles StageManifestFiles(const Book& book, const std::string& source_fo
       progress.SetPosition(static_cast<int>(to_write[job].item));
     });
   } catch (...) {
-    keep_written();
+    record_written();
     throw;
   }
-  keep_written();
-  return extracted;
+  record_written();
 }
 
 void ExtractManifestFiles(const Book& book, const std::string& source_folder,
-                          ProgressIndicator& progress) {
-  StageManifestFiles(book, source_folder, progress).Commit();
+                          ProgressIndicator& progress, const Notice& notice) {
+  CheckManifestFiles(book, source_folder);
+  const commit::PlaceHold hold(book.file_name, source_folder, "");
+  if (notice && !hold.notice().empty()) notice(hold.notice());
+  commit::Transaction transaction(hold);
+  StageManifestFiles(book, source_folder, progress, transaction);
+  transaction.Commit();
 }
 
 }  // namespace lintwick::epub

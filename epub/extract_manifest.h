@@ -2,43 +2,14 @@
 // or not at all.
 #pragma once
 
-#include <memory>
+#include <functional>
 #include <string>
-#include <vector>
 
+#include "commit/transaction.h"
 #include "epub/book.h"
 #include "epub/progress.h"
-#include "platform/platform.h"
 
 namespace lintwick::epub {
-
-// The files of one extraction, written in full but not yet in place of the files they replace.
-// Destroyed without Commit, it takes everything back: the files it created and the folders it
-// made are removed, the files it would have replaced stay as they were.
-class ExtractedFiles {
- public:
-  ExtractedFiles() = default;
-  ExtractedFiles(ExtractedFiles&&) noexcept;
-  ExtractedFiles& operator=(ExtractedFiles&&) noexcept;
-  ~ExtractedFiles();
-
-  // Puts every file in place, replacing the earlier ones. Throws std::runtime_error with the
-  // message to show when one cannot be put in place; the files already in place then stay.
-  void Commit();
-
- private:
-  friend ExtractedFiles StageManifestFiles(const Book&, const std::string&, ProgressIndicator&);
-  void TakeBack();
-
-  // Files that were not there: written in place, removed to take them back. Their paths one
-  // after another, each ended by a NUL: a book of many files makes many, which this keeps small.
-  std::string created_files_;
-  // Files that replace earlier ones, waiting beside them, with their target paths.
-  std::vector<std::unique_ptr<platform::PendingFile>> replacements_;
-  std::vector<std::string> replaced_targets_;
-  // Outermost first, in the order they were made.
-  std::vector<std::string> created_folders_;
-};
 
 // Checks, before anything is written, what the extraction can know in advance: a source folder
 // is named and is no file, the package document has a manifest, and every item names an entry
@@ -46,16 +17,21 @@ class ExtractedFiles {
 // to show; a missing item's error is a platform::DetailedError that names it.
 void CheckManifestFiles(const Book& book, const std::string& source_folder);
 
-// Checks as above, then writes each manifest item of the opened `book` to the source folder,
-// which mirrors the book's content root, and returns the written files for the caller to put in
-// place once the rest of its work has succeeded. An item whose target would lie outside the
-// source folder is passed over. A failure while writing takes back all that was written and
-// throws std::runtime_error with the message to show.
-ExtractedFiles StageManifestFiles(const Book& book, const std::string& source_folder,
-                                  ProgressIndicator& progress);
+// What the next run did with what an interrupted one left, to tell the user once.
+using Notice = std::function<void(const std::string&)>;
 
-// StageManifestFiles and Commit in one call.
+// Checks as above, then writes each manifest item of the opened `book`, whole, to where
+// `transaction` stages it for the source folder, which mirrors the book's content root; the
+// transaction's commit gives the files their names. An item whose target would lie outside
+// the source folder is passed over. A file that the commit could not replace is refused before
+// anything is written. A failure while writing throws std::runtime_error with the message to
+// show; the transaction then removes what was staged.
+void StageManifestFiles(const Book& book, const std::string& source_folder,
+                        ProgressIndicator& progress, commit::Transaction& transaction);
+
+// The checks, then the source folder held, StageManifestFiles and the commit in one call: the
+// source folder holds either what it held before or every file of the book, whatever happens.
 void ExtractManifestFiles(const Book& book, const std::string& source_folder,
-                          ProgressIndicator& progress);
+                          ProgressIndicator& progress, const Notice& notice = {});
 
 }  // namespace lintwick::epub

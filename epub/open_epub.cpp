@@ -96,6 +96,7 @@ void CheckMediaType(const EpubArchive& archive) {
 
 // Steps 2 to 11 of an open: each changes the book as it goes and rolls nothing back.
 OpenEpubResult ReadBook(Book& book, const std::string& file_name) {
+  book.file_name = file_name;
   book.epub_archive.Open(file_name);
   CheckMediaType(book.epub_archive);
 

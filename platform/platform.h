@@ -58,31 +58,128 @@ class HeldFile {
   HeldFile() = default;
 };
 
-// A file being written at `target`. It is made visible under its name only by Commit: when the
-// target does not exist yet it is written in place and removed again if it is abandoned; when it
-// exists, the data goes to a temporary file beside it that Commit renames over it, so an
-// abandoned write leaves the earlier file untouched. Destroying an uncommitted PendingFile
-// removes what it wrote.
-class PendingFile {
+// Where written bytes go.
+class OutputFile {
  public:
-  // Throws OsError when the file cannot be created.
-  static std::unique_ptr<PendingFile> Create(const std::string& target);
-  virtual ~PendingFile() = default;
-
+  virtual ~OutputFile() = default;
+  // Throws OsError when the data cannot be stored.
   virtual void Write(const void* data, std::size_t length) = 0;
-  // Ends the writing and closes the file without making it visible yet: a later Commit puts
-  // it in place, destruction without one removes it. Holds no open file afterwards, so that
-  // many can wait for their Commit together. Throws OsError when the data cannot be stored.
+
+ protected:
+  OutputFile() = default;
+};
+
+// A file being written for `target`, under a temporary name beside it (`target` followed by
+// ".lwtmp-", the process number, "-" and a number), so that nothing is ever seen half-written
+// under the target's name. Commit renames it over the target; destroying an uncommitted
+// PendingFile removes what it wrote and leaves an earlier file of that name untouched.
+class PendingFile : public OutputFile {
+ public:
+  // Throws OsError when the file cannot be created, or when another opener holds the target
+  // so that it could not be replaced.
+  static std::unique_ptr<PendingFile> Create(const std::string& target);
+
+  // Ends the writing and closes the file without making it visible yet. Throws OsError.
   virtual void Finish() = 0;
   // Makes the file visible under its name (finishing it first when needed).
   virtual void Commit() = 0;
-  // Whether a file of its name was there when it was created: it is then written beside it, and
-  // only Commit replaces it. Otherwise it is written in place.
-  virtual bool ReplacesAFile() const = 0;
 
  protected:
   PendingFile() = default;
 };
+
+// A file written at a name its owner chose, for the owner to rename into place later. Its
+// destruction closes it and leaves it where it is: the owner keeps the list of what it staged.
+class StagingFile : public OutputFile {
+ public:
+  // Creates the file at `path`. When a file of that name exists, it is emptied and written
+  // again, and `existed` (when given) is set: a file that the same run staged earlier under
+  // the same name, the way a second item naming the same file shows itself even where the
+  // file system folds letter case. Throws OsError.
+  static std::unique_ptr<StagingFile> Create(const std::string& path, bool* existed = nullptr);
+
+  // Ends the writing: the data handed to the system (on Windows flushed to the disk, which has
+  // no call that flushes a whole volume for a user) and the file closed. Throws OsError.
+  virtual void Finish() = 0;
+
+ protected:
+  StagingFile() = default;
+};
+
+// Renames `from` to `to`, a file or a folder, failing with OsError when anything is at `to`.
+void MoveToNewName(const std::string& from, const std::string& to);
+// Renames the file `from` over the file `to`, which it replaces. Throws OsError.
+void MoveOverFile(const std::string& from, const std::string& to);
+// Keeps the file at `path` under the name `aside` as well, so that it can come back after it
+// has been replaced: a second link where the file system has them (the file stays at `path`),
+// else the file is moved. Throws OsError.
+void KeepAside(const std::string& path, const std::string& aside);
+// Makes everything written to the file system that holds `path` durable, data and names. On
+// Windows, where the files flush themselves as they are finished, only the folder's own
+// metadata is left to the system. Throws OsError.
+void SyncFileSystem(const std::string& path);
+
+// Throws OsError, with the error that replacing it would meet, when something at `path` cannot
+// be replaced by a file: a folder, a file that is read-only (for this user) or marked immutable,
+// or one that another opener holds. Nothing there is fine. Writes nothing.
+void CheckReplaceable(const std::string& path);
+
+// A folder, followed by identity wherever its name may go: whether the folder is still the one
+// at `path`, or has been moved or deleted meanwhile. On Windows the hold also keeps the folder
+// from being renamed or deleted while it lasts.
+class FolderWatch {
+ public:
+  // Throws OsError when no folder is at `path`.
+  static std::unique_ptr<FolderWatch> Open(const std::string& path);
+  virtual ~FolderWatch() = default;
+  virtual bool IsAt(const std::string& path) const = 0;
+
+ protected:
+  FolderWatch() = default;
+};
+
+// A lock that one process at a time holds on a place, as a file of that name that the system
+// releases when the process ends, however it ends. The file is removed when the lock is
+// released normally.
+class PlaceLock {
+ public:
+  // nullptr when another process holds the lock. Throws OsError when the lock's file cannot be
+  // created.
+  static std::unique_ptr<PlaceLock> TryTake(const std::string& path);
+  virtual ~PlaceLock() = default;
+
+ protected:
+  PlaceLock() = default;
+};
+
+std::uint64_t CurrentProcessId();
+// Whether a process of that number is running now. Numbers are reused, so a true answer may be
+// another program's.
+bool ProcessIsRunning(std::uint64_t id);
+
+// --- Interruption by the user or the system: SIGINT, SIGTERM and SIGHUP (Ctrl-C, Ctrl-Break and
+// the console's closing on Windows) are noted instead of ending the program, so that work can
+// be taken back; the program asks at its safe points.
+void CatchInterrupts();
+// 0 when no interruption has come; else its signal (on Windows the console event's number).
+int InterruptionSignal();
+// The program's exit status after the interruption `signal`: 128 + its number (130 for Ctrl-C
+// and SIGINT, 143 for SIGTERM, 129 for SIGHUP).
+int InterruptedExitStatus(int signal);
+// Tells a console that waits for the program (a closing console on Windows) that it has put
+// its files in order and may be ended now.
+void InterruptionHandled();
+
+class Interrupted : public std::runtime_error {
+ public:
+  explicit Interrupted(int signal) : std::runtime_error("Interrupted"), signal_(signal) {}
+  int signal() const { return signal_; }
+
+ private:
+  int signal_;
+};
+// Throws Interrupted when an interruption has come.
+void ThrowIfInterrupted();
 
 // Throws OsError, with the error that creating it would meet, when no file can be created or
 // replaced at `path`: its folder does not exist, it is a folder, another opener holds it, or the

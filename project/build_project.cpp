@@ -121,7 +121,6 @@ ProjectBuilder::RecordedPaths ProjectBuilder::MapPaths() const {
 
 bool ProjectBuilder::Prepare() {
   template_.reset();
-  pending_.reset();
   recorded_ = MapPaths();
   // A template the user named is the one to use: one that is not there is no reason to fall
   // back silently on the built-in one.
@@ -180,8 +179,7 @@ bool ProjectBuilder::Prepare() {
   return true;
 }
 
-bool ProjectBuilder::Write(const epub::Book& book) {
-  if (!template_ && !Prepare()) return false;
+std::string ProjectBuilder::ProjectBytes(const epub::Book& book) {
   WriteFields();
   WriteSettings(book);
   // Deflated as it is written: a book of many chapters makes a large one.
@@ -189,25 +187,44 @@ bool ProjectBuilder::Write(const epub::Book& book) {
   WriteTableOfContents(book, inputs_.toc_titles, [&](std::string_view piece) { toc.Add(piece); });
   template_->store.AddDeflatedEntry(kTocEntry, toc.Finish(), toc.crc32(), toc.size());
   PutEntry(template_->store, kFilesEntry, kEmptyFileList);
-  SaveProject();
+  const std::unique_ptr<TZipFile> archive = template_->store.SaveToZip();
   template_.reset();
+  std::ostringstream stream;
+  archive->SaveToStream(stream);
+  return std::move(stream).str();
+}
+
+bool ProjectBuilder::Write(const epub::Book& book, commit::Transaction& transaction) {
+  if (!template_ && !Prepare()) return false;
+  const std::string bytes = ProjectBytes(book);
+  const std::string& project = inputs_.project_path;
+  try {
+    // Checked as the transaction's commit will meet it: the same file, or none.
+    const bool replaces = platform::PathExists(project);
+    if (replaces) platform::CheckReplaceable(project);
+    bool existed = false;
+    const auto file = platform::StagingFile::Create(transaction.StagedName(project), &existed);
+    if (!existed) transaction.AddFile(project, replaces);
+    file->Write(bytes.data(), bytes.size());
+    file->Finish();
+  } catch (const platform::OsError& error) {
+    throw std::runtime_error(
+        FormatMessage(epub::messages::kCannotCreateFile, {project, error.what()}));
+  }
   return true;
 }
 
-void ProjectBuilder::Commit() {
-  if (!pending_) return;
+bool ProjectBuilder::Build(const epub::Book& book) {
+  if (!template_ && !Prepare()) return false;
+  const std::string bytes = ProjectBytes(book);
   try {
-    pending_->Commit();
+    const auto file = platform::PendingFile::Create(inputs_.project_path);
+    file->Write(bytes.data(), bytes.size());
+    file->Commit();
   } catch (const platform::OsError& error) {
     throw std::runtime_error(
         FormatMessage(epub::messages::kCannotCreateFile, {inputs_.project_path, error.what()}));
   }
-  pending_.reset();
-}
-
-bool ProjectBuilder::Build(const epub::Book& book) {
-  if (!Write(book)) return false;
-  Commit();
   return true;
 }
 
@@ -268,24 +285,6 @@ void ProjectBuilder::WriteSettings(const epub::Book& book) {
   xml::SetChildText(settings, "RelativeProject",
                     RelativeFolderPath(project_folder, source, kHostStyle));
   PutEntry(template_->store, kSettingsEntry, template_->settings.SaveDocument());
-}
-
-// The archive goes to a file beside the project path that replaces it only on Commit, so a
-// failed save leaves an earlier project as it was.
-void ProjectBuilder::SaveProject() {
-  const std::unique_ptr<TZipFile> archive = template_->store.SaveToZip();
-  std::ostringstream stream;
-  archive->SaveToStream(stream);
-  const std::string bytes = stream.str();
-  try {
-    auto file = platform::PendingFile::Create(inputs_.project_path);
-    file->Write(bytes.data(), bytes.size());
-    file->Finish();
-    pending_ = std::move(file);
-  } catch (const platform::OsError& error) {
-    throw std::runtime_error(
-        FormatMessage(epub::messages::kCannotCreateFile, {inputs_.project_path, error.what()}));
-  }
 }
 
 bool BuildProject(const epub::Book& book, const ProjectInputs& inputs, BuilderServices& services) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "commit/transaction.h"
 #include "epub/book.h"
 #include "platform/platform.h"
 #include "project/table_of_contents.h"
@@ -60,19 +61,17 @@ class ProjectBuilder {
   // other failures raise std::runtime_error.
   bool Prepare();
   // Writes the project for the opened book (preparing first when that has not been done) in
-  // full, beside its place: Commit puts it there; a builder destroyed before leaves no trace
-  // and any earlier project as it was. True when the archive was written; false and raises as
-  // Prepare.
-  bool Write(const epub::Book& book);
-  // Puts the written project in place. Throws std::runtime_error with the message to show.
-  void Commit();
-  // Write, then Commit.
+  // full, staged in `transaction`, whose commit puts it in place. True when the archive was
+  // written; false and raises as Prepare.
+  bool Write(const epub::Book& book, commit::Transaction& transaction);
+  // Writes the project straight into its place, whole or not at all, without a transaction.
   bool Build(const epub::Book& book);
 
  private:
   void WriteFields();
   void WriteSettings(const epub::Book& book);
-  void SaveProject();
+  // The project archive's bytes, the template's store filled for the opened book.
+  std::string ProjectBytes(const epub::Book& book);
 
   // The template's store with its settings and fields documents, once prepared.
   struct Template;
@@ -88,7 +87,6 @@ class ProjectBuilder {
   BuilderServices& services_;
   RecordedPaths recorded_;
   std::unique_ptr<Template> template_;
-  std::unique_ptr<platform::PendingFile> pending_;
 };
 
 // Prepare and Build in one call.

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "commit/place_hold.h"
+#include "commit/transaction.h"
 #include "epub/extract_manifest.h"
 #include "project/messages.h"
 
@@ -14,13 +16,15 @@ bool ConvertBook(const epub::Book& book, const ProjectInputs& inputs, BuilderSer
   if (display.starting) display.starting();
   ProjectBuilder builder(inputs, services);
   if (!builder.Prepare()) return false;
-  // Both halves are written in full before either replaces anything: a failure up to the
-  // commit leaves the source folder and the project as they were.
-  epub::ExtractedFiles extracted =
-      epub::StageManifestFiles(book, inputs.source_folder, display.progress);
-  if (!builder.Write(book)) return false;
-  extracted.Commit();
-  builder.Commit();
+  epub::CheckManifestFiles(book, inputs.source_folder);
+  // Both halves are staged in full before either replaces anything, and the commit gives all
+  // their names or none: the source folder and the project are either as they were or new.
+  const commit::PlaceHold hold(book.file_name, inputs.source_folder, inputs.project_path);
+  if (display.notice && !hold.notice().empty()) display.notice(hold.notice());
+  commit::Transaction transaction(hold);
+  epub::StageManifestFiles(book, inputs.source_folder, display.progress, transaction);
+  if (!builder.Write(book, transaction)) return false;
+  transaction.Commit();
   return true;
 }
 

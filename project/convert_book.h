@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "epub/book.h"
 #include "epub/progress.h"
@@ -17,6 +18,8 @@ struct ConversionDisplay {
   // Called once the title has passed its check, before the template is read: a window shows its
   // progress bar and paints it.
   std::function<void()> starting = {};
+  // Told once what the conversion did with what an interrupted one left in its places.
+  std::function<void(const std::string&)> notice = {};
 };
 
 // Converts the opened `book` with the conversion's parameters. True when the project archive
@@ -24,7 +27,9 @@ struct ConversionDisplay {
 // Throws std::runtime_error with the message to show for every other failure, the empty title
 // first. All that can be known in advance (the paths Weftpress must reach, the template, the
 // project file, the source folder, every manifest item) is checked before anything reaches the
-// disk, and a failure after that leaves the source folder and the project as they were.
+// disk, and a failure after that leaves the source folder and the project as they were. Another
+// conversion into the same project or source folder is refused while this one runs; one that
+// was interrupted there is finished or taken back first.
 bool ConvertBook(const epub::Book& book, const ProjectInputs& inputs, BuilderServices& services,
                  const ConversionDisplay& display);
 

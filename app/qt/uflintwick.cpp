@@ -1,6 +1,7 @@
 #include "app/qt/uflintwick.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -204,6 +205,15 @@ void Tflintwick::dropEvent(QDropEvent* event) {
   const std::vector<std::string> names = DroppedFiles(*event->mimeData());
   event->acceptProposedAction();
   handlers_->Guarded([&] { handlers_->JvDragDrop1Drop(names); });
+}
+
+void Tflintwick::closeEvent(QCloseEvent* event) {
+  // A close asked for while a conversion runs must not cut it off half-way.
+  if (hourglass_) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
 }
 
 std::string Tflintwick::FieldText(Field field) const {

@@ -2,6 +2,7 @@
 // read lock; an opener first asks whether any other description holds a lock on the file and
 // refuses it when one does, so two holders exclude each other as Windows' share mode 0 does.
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,11 +101,21 @@ void WriteAll(int fd, const char* data, std::size_t length) {
   }
 }
 
+// A name of the one pattern of temporaries: the target's name, ".lwtmp-", this process's number,
+// "-" and a number of its own.
 std::string TemporaryNameBeside(const std::string& target) {
   static std::atomic<unsigned> counter{0};
-  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
   return target + ".lwtmp-" + std::to_string(::getpid()) + "-" +
-         std::to_string(static_cast<unsigned long long>(now) ^ counter.fetch_add(1));
+         std::to_string(counter.fetch_add(1));
+}
+
+// Whether another opener holds the file at `path` so that it must not be replaced.
+bool HeldByAnotherOpener(const std::string& path) {
+  const int existing = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (existing < 0) return false;
+  const bool held = LockedByAnotherOpener(existing);
+  ::close(existing);
+  return held;
 }
 
 class PosixPendingFile final : public PendingFile {
@@ -130,13 +141,9 @@ class PosixPendingFile final : public PendingFile {
     if (::close(fd) != 0) ThrowErrno(errno);
   }
 
-  bool ReplacesAFile() const override { return written_ != target_; }
-
   void Commit() override {
     Finish();
-    if (written_ != target_ && ::rename(written_.c_str(), target_.c_str()) != 0) {
-      ThrowErrno(errno);
-    }
+    if (::rename(written_.c_str(), target_.c_str()) != 0) ThrowErrno(errno);
     committed_ = true;
   }
 
@@ -145,6 +152,30 @@ class PosixPendingFile final : public PendingFile {
   std::string written_;
   std::string target_;
   bool committed_ = false;
+};
+
+class PosixStagingFile final : public StagingFile {
+ public:
+  explicit PosixStagingFile(int fd) : fd_(fd) {}
+  PosixStagingFile(const PosixStagingFile&) = delete;
+  PosixStagingFile& operator=(const PosixStagingFile&) = delete;
+  ~PosixStagingFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  void Write(const void* data, std::size_t length) override {
+    WriteAll(fd_, static_cast<const char*>(data), length);
+  }
+
+  void Finish() override {
+    if (fd_ < 0) return;
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) ThrowErrno(errno);
+  }
+
+ private:
+  int fd_;
 };
 
 }  // namespace
@@ -174,37 +205,78 @@ std::unique_ptr<HeldFile> HeldFile::Open(const std::string& path, Sharing sharin
 }
 
 std::unique_ptr<PendingFile> PendingFile::Create(const std::string& target) {
-  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
-  int fd = ::open(target.c_str(), kFlags, 0666);
-  if (fd >= 0) return std::make_unique<PosixPendingFile>(fd, target, target);
-  if (errno != EEXIST) ThrowErrno(errno);
   // A file held by an opener cannot be replaced, as a file opened without sharing cannot be
   // written on Windows: the book being converted is never overwritten by its own project.
-  const int existing = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (existing >= 0) {
-    const bool held = LockedByAnotherOpener(existing);
-    ::close(existing);
-    if (held) throw OsError(kSharingViolation, kSharingViolationText);
-  }
+  if (HeldByAnotherOpener(target)) throw OsError(kSharingViolation, kSharingViolationText);
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string temporary = TemporaryNameBeside(target);
-    fd = ::open(temporary.c_str(), kFlags, 0666);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return std::make_unique<PosixPendingFile>(fd, std::move(temporary), target);
     if (errno != EEXIST) ThrowErrno(errno);
   }
   ThrowErrno(EEXIST);
 }
 
+std::unique_ptr<StagingFile> StagingFile::Create(const std::string& path, bool* existed) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (existed != nullptr) *existed = fd < 0 && errno == EEXIST;
+  if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) ThrowErrno(errno);
+  return std::make_unique<PosixStagingFile>(fd);
+}
+
+void MoveToNewName(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+  if (errno != EINVAL && errno != ENOSYS) ThrowErrno(errno);
+  // A file system without the flag: a link cannot replace anything either, but only files
+  // have links; a folder is renamed after a look at its new name.
+  struct stat st {};
+  if (::lstat(from.c_str(), &st) != 0) ThrowErrno(errno);
+  if (!S_ISDIR(st.st_mode) && ::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return;
+  }
+  if (::lstat(to.c_str(), &st) == 0) ThrowErrno(EEXIST);
+  if (::rename(from.c_str(), to.c_str()) != 0) ThrowErrno(errno);
+}
+
+void MoveOverFile(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) ThrowErrno(errno);
+}
+
+void KeepAside(const std::string& path, const std::string& aside) {
+  if (::link(path.c_str(), aside.c_str()) == 0) return;
+  if (errno == EEXIST) ThrowErrno(errno);
+  MoveToNewName(path, aside);
+}
+
+void SyncFileSystem(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ThrowErrno(errno);
+  const int result = ::syncfs(fd);
+  const int error = errno;
+  ::close(fd);
+  if (result != 0) ThrowErrno(error);
+}
+
+void CheckReplaceable(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return;
+    ThrowErrno(errno);
+  }
+  if (S_ISDIR(st.st_mode)) ThrowErrno(EISDIR);
+  // As opening it for writing would: the file's mode for this user, an immutable or
+  // append-only mark, a file system mounted read-only. A link is replaced, not followed.
+  if (!S_ISLNK(st.st_mode) && ::access(path.c_str(), W_OK) != 0) ThrowErrno(errno);
+  if (HeldByAnotherOpener(path)) throw OsError(kSharingViolation, kSharingViolationText);
+}
+
 void CheckCreatable(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) ThrowErrno(EISDIR);
-    const int existing = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (existing >= 0) {
-      const bool held = LockedByAnotherOpener(existing);
-      ::close(existing);
-      if (held) throw OsError(kSharingViolation, kSharingViolationText);
-    }
+    CheckReplaceable(path);
   } else if (errno != ENOENT) {
     ThrowErrno(errno);
   }

@@ -109,10 +109,23 @@ bool HeldByAnotherOpener(const std::wstring& path) {
   return !probe.valid() && ::GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
+// A name of the one pattern of temporaries: the target's name, ".lwtmp-", this process's number,
+// "-" and a number of its own.
 std::wstring TemporaryNameBeside(const std::wstring& target) {
   static std::atomic<unsigned> counter{0};
   return target + L".lwtmp-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-         std::to_wstring(::GetTickCount64() ^ counter.fetch_add(1));
+         std::to_wstring(counter.fetch_add(1));
+}
+
+void WriteAll(HANDLE handle, const void* data, std::size_t length) {
+  const auto* in = static_cast<const char*>(data);
+  while (length > 0) {
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
+    DWORD put = 0;
+    if (!::WriteFile(handle, in, want, &put, nullptr)) ThrowLastError();
+    in += put;
+    length -= put;
+  }
 }
 
 class Win32PendingFile final : public PendingFile {
@@ -126,26 +139,17 @@ class Win32PendingFile final : public PendingFile {
   }
 
   void Write(const void* data, std::size_t length) override {
-    const auto* in = static_cast<const char*>(data);
-    while (length > 0) {
-      const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
-      DWORD put = 0;
-      if (!::WriteFile(handle_.get(), in, want, &put, nullptr)) ThrowLastError();
-      in += put;
-      length -= put;
-    }
+    WriteAll(handle_.get(), data, length);
   }
 
   void Finish() override {
     if (handle_.valid() && !handle_.Close()) ThrowLastError();
   }
 
-  bool ReplacesAFile() const override { return written_ != target_; }
-
   void Commit() override {
     Finish();
-    if (written_ != target_ &&
-        !::MoveFileExW(written_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    if (!::MoveFileExW(written_.c_str(), target_.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       ThrowLastError();
     }
     committed_ = true;
@@ -156,6 +160,28 @@ class Win32PendingFile final : public PendingFile {
   std::wstring written_;
   std::wstring target_;
   bool committed_ = false;
+};
+
+class Win32StagingFile final : public StagingFile {
+ public:
+  explicit Win32StagingFile(HANDLE handle) : handle_(handle) {}
+
+  void Write(const void* data, std::size_t length) override {
+    WriteAll(handle_.get(), data, length);
+  }
+
+  void Finish() override {
+    if (!handle_.valid()) return;
+    // Windows lets a user flush files, not volumes: each staged file reaches the disk before
+    // the commit that gives it its name.
+    const bool flushed = ::FlushFileBuffers(handle_.get()) != 0;
+    const DWORD error = flushed ? ERROR_SUCCESS : ::GetLastError();
+    if (!handle_.Close()) ThrowLastError();
+    if (!flushed) ThrowError(error);
+  }
+
+ private:
+  Handle handle_;
 };
 
 }  // namespace
@@ -170,17 +196,11 @@ std::unique_ptr<HeldFile> HeldFile::Open(const std::string& path, Sharing sharin
 
 std::unique_ptr<PendingFile> PendingFile::Create(const std::string& target) {
   const std::wstring wide_target = Wide(target);
-  HANDLE handle = CreateNew(wide_target);
-  if (handle != INVALID_HANDLE_VALUE) {
-    return std::make_unique<Win32PendingFile>(handle, wide_target, wide_target);
-  }
-  const DWORD error = ::GetLastError();
-  if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) ThrowError(error);
   // The book being converted is held: its own project must never replace it.
   if (HeldByAnotherOpener(wide_target)) ThrowError(ERROR_SHARING_VIOLATION);
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::wstring temporary = TemporaryNameBeside(wide_target);
-    handle = CreateNew(temporary);
+    const HANDLE handle = CreateNew(temporary);
     if (handle != INVALID_HANDLE_VALUE) {
       return std::make_unique<Win32PendingFile>(handle, std::move(temporary), wide_target);
     }
@@ -189,14 +209,64 @@ std::unique_ptr<PendingFile> PendingFile::Create(const std::string& target) {
   ThrowError(ERROR_FILE_EXISTS);
 }
 
+std::unique_ptr<StagingFile> StagingFile::Create(const std::string& path, bool* existed) {
+  const std::wstring wide = Wide(path);
+  HANDLE handle = CreateNew(wide);
+  const DWORD error = handle == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
+  const bool was_there = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+  if (existed != nullptr) *existed = was_there;
+  if (was_there) {
+    handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) ThrowLastError();
+  } else if (handle == INVALID_HANDLE_VALUE) {
+    ThrowError(error);
+  }
+  return std::make_unique<Win32StagingFile>(handle);
+}
+
+void MoveToNewName(const std::string& from, const std::string& to) {
+  if (!::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
+    ThrowLastError();
+  }
+}
+
+void MoveOverFile(const std::string& from, const std::string& to) {
+  if (!::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    ThrowLastError();
+  }
+}
+
+void KeepAside(const std::string& path, const std::string& aside) {
+  if (::CreateHardLinkW(Wide(aside).c_str(), Wide(path).c_str(), nullptr)) return;
+  const DWORD error = ::GetLastError();
+  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) ThrowError(error);
+  MoveToNewName(path, aside);
+}
+
+void SyncFileSystem(const std::string&) {}
+
+void CheckReplaceable(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return;
+    ThrowError(error);
+  }
+  // What MoveFileEx meets when it is to replace a folder or a read-only file.
+  if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+    ThrowError(ERROR_ACCESS_DENIED);
+  }
+  if (HeldByAnotherOpener(wide)) ThrowError(ERROR_SHARING_VIOLATION);
+}
+
 void CheckCreatable(const std::string& path) {
   const std::wstring wide = Wide(path);
   const DWORD attributes = ::GetFileAttributesW(wide.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
-    // What CreateFile meets at a folder's name.
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) ThrowError(ERROR_ACCESS_DENIED);
-    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) ThrowError(ERROR_ACCESS_DENIED);
-    if (HeldByAnotherOpener(wide)) ThrowError(ERROR_SHARING_VIOLATION);
+    CheckReplaceable(path);
     return;
   }
   const DWORD error = ::GetLastError();

@@ -131,7 +131,7 @@ TEST_F(ExtractionTest, MissingEntryStopsBeforeAnythingIsMadeForIt) {
   Open(builder);
   // Found before anything is written, and named for those who show more than the message.
   try {
-    StageManifestFiles(book_, source_, progress_);
+    ExtractManifestFiles(book_, source_, progress_);
     ADD_FAILURE() << "a missing entry was not refused";
   } catch (const platform::DetailedError& error) {
     EXPECT_STREQ(error.what(), "The specified file was not found");

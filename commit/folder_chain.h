@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
-namespace lintwick::epub {
+namespace lintwick::commit {
 
 // Makes folders present, with every missing folder above them, remembering which are known to
 // exist so that a book of many files in few folders asks the file system once per folder.
@@ -19,4 +19,4 @@ class FolderChain {
   std::unordered_set<std::string> known_present_;
 };
 
-}  // namespace lintwick::epub
+}  // namespace lintwick::commit

@@ -1,9 +1,9 @@
-#include "epub/folder_chain.h"
+#include "commit/folder_chain.h"
 
 #include "platform/paths.h"
 #include "platform/platform.h"
 
-namespace lintwick::epub {
+namespace lintwick::commit {
 
 namespace {
 
@@ -56,4 +56,4 @@ std::vector<std::string> FolderChain::MakePresent(const std::string& folder) {
   return created;
 }
 
-}  // namespace lintwick::epub
+}  // namespace lintwick::commit

@@ -1,0 +1,45 @@
+// What a commit is about to do, written beside each of its places before the first rename, so
+// that a run that was stopped in the middle can be finished or taken back by the next one.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lintwick::commit {
+
+// One name that a commit gives: what was staged under TemporaryName(target, token) takes the
+// target's name. A replaced file is kept under AsideName(target, token) until the commit ends.
+struct Change {
+  enum class Kind : char { kNewFolder = 'D', kNewFile = 'N', kReplacedFile = 'R' };
+  Kind kind;
+  std::string target;
+};
+
+struct Journal {
+  // What the run converted (the book's path), for the notice of a recovery.
+  std::string subject;
+  std::string token;
+  // Where the journal is kept: JournalName of each.
+  std::vector<std::string> places;
+  // In the order of the commit.
+  std::vector<Change> changes;
+};
+
+// The journal's bytes: a header line, then NUL-ended fields; each target shares its leading part
+// with the one before (a book's files share their folders), and an end mark tells a journal
+// that was written whole.
+std::string JournalBytes(const Journal& journal);
+// nullopt for bytes that are not a whole journal: one cut short by the end of its writer, which
+// had then not renamed anything yet.
+std::optional<Journal> ParseJournal(const std::string& bytes);
+
+// Writes the journal at each of its places, whole; the caller makes it durable. Throws
+// platform::OsError, having removed what it wrote.
+void WriteJournal(const Journal& journal);
+// Reads the journal at `path`: nullopt when there is none, or when it is not whole.
+std::optional<Journal> ReadJournal(const std::string& path);
+// Removes the journal at each of its places.
+void RemoveJournal(const Journal& journal);
+
+}  // namespace lintwick::commit

@@ -1,0 +1,96 @@
+#include "commit/place_hold.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "commit/changes.h"
+#include "commit/debris.h"
+#include "commit/folder_chain.h"
+#include "commit/journal.h"
+#include "commit/messages.h"
+#include "commit/temporary_names.h"
+#include "platform/format_message.h"
+#include "platform/paths.h"
+
+namespace lintwick::commit {
+
+using platform::FormatMessage;
+
+PlaceHold::PlaceHold(std::string subject, std::string source_folder, std::string project)
+    : subject_(std::move(subject)) {
+  const std::string source = PlaceName(source_folder);
+  // The lock, the journal and the staged folder go beside the source folder: the folders above
+  // it are made present first, as the extraction would make them.
+  const std::string parent = platform::FolderPart(source);
+  if (!parent.empty()) {
+    FolderChain folders;
+    made_folders_ = folders.MakePresent(parent);
+    if (!folders.IsPresent(parent)) return;  // the extraction reports the folder it cannot make
+  }
+  places_.push_back(source);
+  if (!project.empty()) places_.push_back(PlaceName(project));
+  try {
+    for (const std::string& place : places_) Lock(place, locks_);
+    for (const std::string& place : places_) Recover(place);
+  } catch (...) {
+    locks_.clear();
+    for (auto it = made_folders_.rbegin(); it != made_folders_.rend(); ++it) {
+      platform::RemoveEmptyFolder(*it);
+    }
+    throw;
+  }
+}
+
+PlaceHold::~PlaceHold() {
+  locks_.clear();
+  for (auto it = made_folders_.rbegin(); it != made_folders_.rend(); ++it) {
+    platform::RemoveEmptyFolder(*it);
+  }
+}
+
+void PlaceHold::Lock(const std::string& place,
+                     std::vector<std::unique_ptr<platform::PlaceLock>>& locks) {
+  std::unique_ptr<platform::PlaceLock> lock;
+  try {
+    lock = platform::PlaceLock::TryTake(LockName(place));
+  } catch (const platform::OsError& error) {
+    throw std::runtime_error(
+        FormatMessage(messages::kCannotCreateFile, {LockName(place), error.what()}));
+  }
+  if (!lock) throw std::runtime_error(FormatMessage(messages::kPlaceBusy, {place}));
+  locks.push_back(std::move(lock));
+}
+
+void PlaceHold::Recover(const std::string& place) {
+  const std::string journal_path = JournalName(place);
+  if (platform::PathExists(journal_path)) {
+    const std::optional<Journal> journal = ReadJournal(journal_path);
+    if (!journal) {
+      // Cut short while it was written: its run had renamed nothing yet.
+      platform::RemoveFile(journal_path);
+    } else {
+      // The interrupted run may have written other places as well: they are put in order
+      // under their locks too.
+      std::vector<std::unique_ptr<platform::PlaceLock>> other_locks;
+      for (const std::string& other : journal->places) {
+        if (std::find(places_.begin(), places_.end(), other) == places_.end()) {
+          Lock(other, other_locks);
+        }
+      }
+      if (AllApplied(*journal)) {
+        FinishCommit(*journal);
+        notice_ = FormatMessage(messages::kInterruptedCompleted, {journal->subject});
+      } else if (TakeBackCommit(*journal)) {
+        notice_ = FormatMessage(messages::kInterruptedTakenBack, {journal->subject});
+      } else {
+        throw std::runtime_error(FormatMessage(messages::kCannotTakeBack, {journal->subject}));
+      }
+      for (const std::string& other : journal->places) RemoveDebris(other);
+    }
+  }
+  if (RemoveDebris(place) > 0 && notice_.empty()) {
+    notice_ = FormatMessage(messages::kDebrisRemoved, {place});
+  }
+}
+
+}  // namespace lintwick::commit

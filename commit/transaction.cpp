@@ -1,0 +1,110 @@
+#include "commit/transaction.h"
+
+#include <set>
+#include <stdexcept>
+
+#include "commit/changes.h"
+#include "commit/messages.h"
+#include "commit/temporary_names.h"
+#include "platform/format_message.h"
+#include "platform/paths.h"
+
+namespace lintwick::commit {
+
+using platform::FormatMessage;
+
+namespace {
+
+std::runtime_error CannotCreate(const std::string& path, const platform::OsError& error) {
+  return std::runtime_error(FormatMessage(messages::kCannotCreateFile, {path, error.what()}));
+}
+
+// The folders whose file systems hold the places: each is made durable once.
+std::set<std::string> PlaceFolders(const Journal& journal) {
+  std::set<std::string> folders;
+  for (const std::string& place : journal.places) {
+    const std::string folder = platform::FolderPart(place);
+    folders.insert(folder.empty() ? "." : folder);
+  }
+  return folders;
+}
+
+}  // namespace
+
+Transaction::Transaction(const PlaceHold& hold) {
+  journal_.subject = hold.subject();
+  journal_.token = NewRunToken();
+  journal_.places = hold.places();
+}
+
+Transaction::~Transaction() {
+  if (committed_) return;
+  for (const Change& change : journal_.changes) {
+    RemoveStaged(TemporaryName(change.target, journal_.token));
+  }
+}
+
+std::string Transaction::StagedName(std::string_view target) const {
+  return TemporaryName(target, journal_.token);
+}
+
+void Transaction::AddNewFolder(std::string target) {
+  journal_.changes.push_back({Change::Kind::kNewFolder, std::move(target)});
+}
+
+void Transaction::AddFile(std::string target, bool replaces) {
+  journal_.changes.push_back(
+      {replaces ? Change::Kind::kReplacedFile : Change::Kind::kNewFile, std::move(target)});
+}
+
+void Transaction::WatchFolder(const std::string& folder) {
+  watched_ = PlaceName(folder);
+  if (platform::FolderExists(watched_)) watch_ = platform::FolderWatch::Open(watched_);
+}
+
+void Transaction::CheckWatched(const platform::FolderWatch* watch) const {
+  if (watch != nullptr && !watch->IsAt(watched_)) {
+    throw std::runtime_error(FormatMessage(messages::kSourceFolderMoved, {watched_}));
+  }
+}
+
+void Transaction::Commit() {
+  platform::ThrowIfInterrupted();
+  CheckWatched(watch_.get());
+  // A source folder that the commit creates is followed from its staged name on.
+  std::unique_ptr<platform::FolderWatch> created_watch;
+  if (!watched_.empty() && !watch_ && platform::FolderExists(StagedName(watched_))) {
+    created_watch = platform::FolderWatch::Open(StagedName(watched_));
+  }
+  try {
+    WriteJournal(journal_);
+  } catch (const platform::OsError& error) {
+    throw CannotCreate(JournalName(journal_.places.front()), error);
+  }
+  try {
+    for (const std::string& folder : PlaceFolders(journal_)) platform::SyncFileSystem(folder);
+  } catch (const platform::OsError& error) {
+    RemoveJournal(journal_);
+    throw CannotCreate(JournalName(journal_.places.front()), error);
+  }
+  try {
+    for (const Change& change : journal_.changes) {
+      try {
+        ApplyChange(change, journal_.token);
+      } catch (const platform::OsError& error) {
+        throw CannotCreate(change.target, error);
+      }
+    }
+    CheckWatched(watch_ ? watch_.get() : created_watch.get());
+    platform::ThrowIfInterrupted();
+  } catch (...) {
+    // What could not be put back stays in the journal for the next run.
+    TakeBackCommit(journal_);
+    committed_ = true;
+    throw;
+  }
+  committed_ = true;
+  FinishCommit(journal_);
+}
+
+}  // namespace lintwick::commit

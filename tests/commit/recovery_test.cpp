@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "commit/changes.h"
+#include "commit/journal.h"
+#include "commit/place_hold.h"
+#include "commit/temporary_names.h"
+#include "platform/platform.h"
+#include "tests/support/temp_folder.h"
+
+namespace lintwick::commit {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::Snapshot;
+using test::TempFolder;
+using test::WriteFile;
+using Files = std::map<std::string, std::string>;
+
+// The disk as a run leaves it when it is stopped after the journal and the first `applied`
+// renames of its commit: a source folder with a replaced file, a new file and a new folder, and
+// a project that replaces an earlier one.
+class InterruptedCommit {
+ public:
+  explicit InterruptedCommit(const TempFolder& folder, std::size_t applied) {
+    WriteFile(folder.Path("books/AliceSource/a.txt"), "old a");
+    WriteFile(folder.Path("books/AliceSource/mine.txt"), "the user's own");
+    WriteFile(folder.Path("books/Alice.wfpx"), "old project");
+    journal_ = {folder.Path("books/Alice.epub"),
+                "999999999-5",
+                {folder.Path("books/AliceSource"), folder.Path("books/Alice.wfpx")},
+                {{Change::Kind::kNewFolder, folder.Path("books/AliceSource/Text")},
+                 {Change::Kind::kReplacedFile, folder.Path("books/AliceSource/a.txt")},
+                 {Change::Kind::kNewFile, folder.Path("books/AliceSource/b.txt")},
+                 {Change::Kind::kReplacedFile, folder.Path("books/Alice.wfpx")}}};
+    WriteFile(TemporaryName(folder.Path("books/AliceSource/Text"), journal_.token) + "/t.txt",
+              "new t");
+    WriteFile(TemporaryName(folder.Path("books/AliceSource/a.txt"), journal_.token), "new a");
+    WriteFile(TemporaryName(folder.Path("books/AliceSource/b.txt"), journal_.token), "new b");
+    WriteFile(TemporaryName(folder.Path("books/Alice.wfpx"), journal_.token), "new project");
+    WriteJournal(journal_);
+    for (std::size_t i = 0; i < applied; ++i) ApplyChange(journal_.changes[i], journal_.token);
+  }
+
+ private:
+  Journal journal_;
+};
+
+const Files kOldState = {{"Alice.wfpx", "old project"},
+                         {"AliceSource", "<folder>"},
+                         {"AliceSource/a.txt", "old a"},
+                         {"AliceSource/mine.txt", "the user's own"}};
+const Files kNewState = {{"Alice.wfpx", "new project"},
+                         {"AliceSource", "<folder>"},
+                         {"AliceSource/Text", "<folder>"},
+                         {"AliceSource/Text/t.txt", "new t"},
+                         {"AliceSource/a.txt", "new a"},
+                         {"AliceSource/b.txt", "new b"},
+                         {"AliceSource/mine.txt", "the user's own"}};
+
+// Stopped after each rename of the commit, the next run takes the commit back, or finishes it
+// once every rename was done; either way nothing of the stopped run stays.
+TEST(Recovery, AStoppedCommitIsTakenBackOrFinishedWhole) {
+  for (std::size_t applied = 0; applied <= 4; ++applied) {
+    TempFolder folder;
+    InterruptedCommit interrupted(folder, applied);
+    std::string notice;
+    {
+      const PlaceHold hold(folder.Path("books/Other.epub"), folder.Path("books/AliceSource/"),
+                           folder.Path("books/Alice.wfpx"));
+      notice = hold.notice();
+    }
+    const std::string book = folder.Path("books/Alice.epub");
+    if (applied < 4) {
+      EXPECT_EQ(Snapshot(folder.path() / "books"), kOldState) << applied;
+      EXPECT_EQ(notice, "An interrupted conversion of \"" + book + "\" was taken back");
+    } else {
+      EXPECT_EQ(Snapshot(folder.path() / "books"), kNewState) << applied;
+      EXPECT_EQ(notice, "An interrupted conversion of \"" + book + "\" was completed");
+    }
+  }
+}
+
+// The journal is beside each place: a run into the source folder alone finds it, and puts the
+// project back as well.
+TEST(Recovery, ARunIntoOnePlaceRecoversTheOtherPlaceOfTheStoppedCommit) {
+  TempFolder folder;
+  InterruptedCommit interrupted(folder, 2);
+  { const PlaceHold hold(folder.Path("books/Alice.epub"), folder.Path("books/AliceSource"), ""); }
+  EXPECT_EQ(Snapshot(folder.path() / "books"), kOldState);
+}
+
+// Temporaries without a journal: a run stopped before its commit, or this program's earlier
+// versions, which left many. They go; what only looks like them, and what a running process
+// writes, stay.
+TEST(Recovery, TemporariesOfEndedRunsAreRemovedAndNothingElse) {
+  TempFolder folder;
+  const std::string running = std::to_string(platform::CurrentProcessId() == 1 ? 2 : 1);
+  const Files kept = {{"Alice.wfpx", "project"},
+                      {"Alice.wfpx.lwtmp-" + running + "-3", "a running process's"},
+                      {"AliceSource", "<folder>"},
+                      {"AliceSource/Text", "<folder>"},
+                      {"AliceSource/Text/ch1.xhtml", "chapter"},
+                      {"AliceSource/notes.lwtmp-draft", "the user's own"},
+                      {"Other.wfpx.lwtmp-999999999-1", "another place's"}};
+  for (const auto& [name, bytes] : kept) {
+    if (bytes != "<folder>") WriteFile(folder.Path("books/" + name), bytes);
+  }
+  for (const char* name :
+       {"AliceSource/Text/ch1.xhtml.lwtmp-999999999-17",
+        "AliceSource/Text/ch2.xhtml.lwtmp-999999999-17", "AliceSource/a.css.lwtmp-999999999-4-old",
+        "AliceSource/Images.lwtmp-999999999-4/c.png",
+        "AliceSource.lwtmp-999999999-2/Text/ch1.xhtml", "Alice.wfpx.lwtmp-999999999-9"}) {
+    WriteFile(folder.Path(std::string("books/") + name), "debris");
+  }
+  WriteFile(folder.Path("books/AliceSource.lwjournal"), "lintwick journal 1\ncut sh");
+  std::string notice;
+  {
+    const PlaceHold hold(folder.Path("books/Alice.epub"), folder.Path("books/AliceSource"),
+                         folder.Path("books/Alice.wfpx"));
+    notice = hold.notice();
+  }
+  EXPECT_EQ(Snapshot(folder.path() / "books"), kept);
+  EXPECT_EQ(notice, "The temporary files of an interrupted conversion were removed from \"" +
+                        folder.Path("books/AliceSource") + "\"");
+}
+
+TEST(Recovery, FoldersMadeAboveTheSourceFolderGoWhenTheRunPutsNothingInThem) {
+  TempFolder folder;
+  { const PlaceHold hold("book.epub", folder.Path("a/b/Source"), ""); }
+  EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
+}  // namespace
+}  // namespace lintwick::commit
