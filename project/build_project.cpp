@@ -273,10 +273,7 @@ void ProjectBuilder::WriteSettings(const epub::Book& book) {
 // The archive goes to a file beside the project path that replaces it only on Commit, so a
 // failed save leaves an earlier project as it was.
 void ProjectBuilder::SaveProject() {
-  const std::unique_ptr<TZipFile> archive = template_->store.SaveToZip();
-  std::ostringstream stream;
-  archive->SaveToStream(stream);
-  const std::string bytes = stream.str();
+  const std::string bytes = template_->store.SaveToZip()->SaveToString();
   try {
     auto file = platform::PendingFile::Create(inputs_.project_path);
     file->Write(bytes.data(), bytes.size());
