@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "archive/QFichMagZip.h"
 #include "platform/platform.h"
@@ -81,6 +81,14 @@ class TQFichMag {
     std::uint32_t crc32 = 0;
     std::uint32_t size = 0;
   };
+  // The store's order, by an entry's name or a name alone.
+  struct NameOrder {
+    using is_transparent = void;
+    bool operator()(const Entry& a, const Entry& b) const { return Before(a.name, b.name); }
+    bool operator()(const Entry& a, std::string_view b) const { return Before(a.name, b); }
+    bool operator()(std::string_view a, const Entry& b) const { return Before(a, b.name); }
+    static bool Before(std::string_view a, std::string_view b);
+  };
 
   void Load(const TZipFile& archive, bool keep_deflated);
   // Replaces any entry of an equal name; ignores an empty name.
@@ -89,7 +97,9 @@ class TQFichMag {
   static const std::string& Bytes(const Entry& entry);
 
   const platform::Clock* clock_;
-  std::vector<Entry> entries_;
+  // A tree rather than a sorted array: an archive's entries may come in any order, and an
+  // insertion in the middle of an array moves every entry after it.
+  std::set<Entry, NameOrder> entries_;
 };
 
 }  // namespace lintwick::archive

@@ -105,6 +105,8 @@ class TZipFile {
   // Writes every entry, the central directory and the end record at the stream's position, and
   // keeps the offsets and end record written. Throws std::runtime_error when the stream fails.
   void SaveToStream(std::ostream& stream);
+  // The bytes that SaveToStream writes at position 0, its offsets and end record kept alike.
+  std::string SaveToString();
   // Replaces the file only once the whole archive is written. Throws platform::OsError.
   void SaveToFile(const std::string& file_name);
 
@@ -138,6 +140,8 @@ class TZipFile {
 
  private:
   std::size_t CheckedIndex(std::int32_t i) const;
+  // The archive's bytes for a stream position of `start`, offsets and end record kept.
+  std::string Saved(std::uint32_t start);
 
   const platform::Clock* clock_;
   std::vector<TLocalFile> local_files_;

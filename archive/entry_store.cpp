@@ -1,5 +1,4 @@
 // TQFichMag, the project entry store of unit QFichMag.
-#include <algorithm>
 #include <array>
 #include <istream>
 
@@ -12,28 +11,6 @@
 namespace lintwick::archive {
 
 namespace {
-
-bool SortsBefore(std::string_view a, std::string_view b) {
-  return platform::CompareIgnoreCase(a, b) < 0;
-}
-
-// The first entry whose name does not sort before `name`, by bisection.
-template <typename Entries>
-auto LowerBound(Entries& entries, std::string_view name) {
-  return std::lower_bound(
-      entries.begin(), entries.end(), name,
-      [](const auto& entry, std::string_view wanted) { return SortsBefore(entry.name, wanted); });
-}
-
-// The entry of that name, or the end.
-template <typename Entries>
-auto Find(Entries& entries, std::string_view name) {
-  const auto found = LowerBound(entries, name);
-  if (found == entries.end() || platform::CompareIgnoreCase(found->name, name) != 0) {
-    return entries.end();
-  }
-  return found;
-}
 
 // An entry larger than the codec would read back is refused before it takes more memory.
 std::string AllBytes(std::string_view name, std::istream& stream) {
@@ -56,10 +33,15 @@ std::string AllBytes(std::string_view name, std::istream& stream) {
 
 TQFichMag::TQFichMag(const platform::Clock& clock) : clock_(&clock) {}
 
+bool TQFichMag::NameOrder::Before(std::string_view a, std::string_view b) {
+  return platform::CompareIgnoreCase(a, b) < 0;
+}
+
+// The entry of an equal name, whatever its letter case, gives its place to the new one.
 void TQFichMag::Store(Entry entry) {
   if (entry.name.empty()) return;
-  DeleteEntry(entry.name);
-  const auto at = LowerBound(entries_, entry.name);
+  auto at = entries_.lower_bound(entry.name);
+  if (at != entries_.end() && !NameOrder::Before(entry.name, at->name)) at = entries_.erase(at);
   entries_.insert(at, std::move(entry));
 }
 
@@ -100,7 +82,7 @@ void TQFichMag::AddDeflatedEntry(std::string_view name, std::string deflated, st
 void TQFichMag::GetEntry(std::string_view name, std::iostream& stream) const {
   if (name.empty()) return;
   stream.clear();
-  const auto found = Find(entries_, name);
+  const auto found = entries_.find(name);
   if (found != entries_.end()) {
     const std::string& bytes = Bytes(*found);
     stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -111,7 +93,7 @@ void TQFichMag::GetEntry(std::string_view name, std::iostream& stream) const {
 
 void TQFichMag::DeleteEntry(std::string_view name) {
   if (name.empty()) return;
-  const auto found = Find(entries_, name);
+  const auto found = entries_.find(name);
   if (found != entries_.end()) entries_.erase(found);
 }
 

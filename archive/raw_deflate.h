@@ -34,6 +34,7 @@ class RawDeflater {
 
   z_stream stream_{};
   std::string out_;
+  std::size_t written_ = 0;
   std::uint32_t crc32_ = 0;
   std::uint64_t size_ = 0;
 };

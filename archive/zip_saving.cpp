@@ -1,7 +1,6 @@
 // Saving a TZipFile: the entries, the central directory and the end record, in the fixed layout
 // that Weftpress reads.
 #include <ostream>
-#include <sstream>
 
 #include "archive/QFichMagZip.h"
 #include "archive/messages.h"
@@ -13,7 +12,10 @@ namespace {
 
 using zip_layout::AppendU16;
 using zip_layout::AppendU32;
+using zip_layout::kCentralHeaderSize;
 using zip_layout::kEndRecordSignature;
+using zip_layout::kEndRecordSize;
+using zip_layout::kLocalHeaderSize;
 
 void PutLocalFile(std::string& out, const TLocalFile& local) {
   AppendU32(out, local.signature);
@@ -69,11 +71,17 @@ void PutEndRecord(std::string& out, const TEndRecord& end, const std::string& co
 
 }  // namespace
 
-void TZipFile::SaveToStream(std::ostream& stream) {
-  // Offsets are positions in the stream, counted from where it stood when saving began.
-  const std::streamoff at = stream.tellp();
-  const std::uint32_t start = at < 0 ? 0 : static_cast<std::uint32_t>(at);
+// Offsets are counted from `start`. The bytes are laid out in one string of their exact size.
+std::string TZipFile::Saved(std::uint32_t start) {
+  std::size_t size = kEndRecordSize + comment_.size();
+  for (const TLocalFile& local : local_files_) {
+    size += kLocalHeaderSize + local.name.size() + local.extra.size() + local.data.size();
+  }
+  for (const TFileHeader& header : file_headers_) {
+    size += kCentralHeaderSize + header.name.size() + header.extra.size() + header.comment.size();
+  }
   std::string out;
+  out.reserve(size);
   for (std::size_t i = 0; i < local_files_.size(); ++i) {
     file_headers_[i].local_header_offset = start + static_cast<std::uint32_t>(out.size());
     PutLocalFile(out, local_files_[i]);
@@ -92,15 +100,24 @@ void TZipFile::SaveToStream(std::ostream& stream) {
       .comment_length = static_cast<std::uint16_t>(comment_.size()),
   };
   PutEndRecord(out, end_record_, comment_);
+  return out;
+}
+
+void TZipFile::SaveToStream(std::ostream& stream) {
+  // Offsets are positions in the stream, counted from where it stood when saving began.
+  const std::streamoff at = stream.tellp();
+  const std::string out = Saved(at < 0 ? 0 : static_cast<std::uint32_t>(at));
   stream.write(out.data(), static_cast<std::streamsize>(out.size()));
   if (!stream) throw std::runtime_error(messages::kStreamWriteError);
 }
 
+std::string TZipFile::SaveToString() {
+  return Saved(0);
+}
+
 void TZipFile::SaveToFile(const std::string& file_name) {
-  std::ostringstream bytes;
-  SaveToStream(bytes);
+  const std::string archive = SaveToString();
   const std::unique_ptr<platform::PendingFile> file = platform::PendingFile::Create(file_name);
-  const std::string archive = std::move(bytes).str();
   file->Write(archive.data(), archive.size());
   file->Commit();
 }

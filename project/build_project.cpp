@@ -187,11 +187,9 @@ std::string ProjectBuilder::ProjectBytes(const epub::Book& book) {
   WriteTableOfContents(book, inputs_.toc_titles, [&](std::string_view piece) { toc.Add(piece); });
   template_->store.AddDeflatedEntry(kTocEntry, toc.Finish(), toc.crc32(), toc.size());
   PutEntry(template_->store, kFilesEntry, kEmptyFileList);
-  const std::unique_ptr<TZipFile> archive = template_->store.SaveToZip();
+  std::string bytes = template_->store.SaveToZip()->SaveToString();
   template_.reset();
-  std::ostringstream stream;
-  archive->SaveToStream(stream);
-  return std::move(stream).str();
+  return bytes;
 }
 
 bool ProjectBuilder::Write(const epub::Book& book, commit::Transaction& transaction) {

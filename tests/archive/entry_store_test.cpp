@@ -2,6 +2,7 @@
 // archive through the store.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "archive/QFichMag.h"
@@ -68,6 +69,45 @@ TEST(TQFichMag, KeepsNamesInCaseInsensitiveOrder) {
                             {"settings.xml", "settings.xml"},
                             {"toc.xml", "toc.xml"}};
   EXPECT_EQ(Contents(store), expected);
+}
+
+std::string Numbered(const char* format, int number) {
+  char name[32];
+  std::snprintf(name, sizeof name, format, number);
+  return name;
+}
+
+// Entries that come in reverse order, then in an order of their own, each found and replaced
+// whatever the case of the name asked for, and written in the store's order with the case and
+// bytes of the last one added.
+TEST(TQFichMag, ManyEntriesInAnyOrderKeepTheStoresOrderAndCaseRules) {
+  constexpr int kCount = 3000;
+  ZipBuilder builder;
+  for (int i = kCount - 1; i >= 0; --i) builder.Add(Numbered("Entry%04d", i), "first");
+  for (int k = 0; k < kCount; k += 3) {
+    builder.Add(Numbered("ENTRY%04d", (k * 7) % kCount), "second");  // every third, out of order
+  }
+  TQFichMag store;
+  store.LoadFromZip(*Loaded(builder.Bytes()));
+  for (int i = 0; i < kCount; i += 5) Add(store, Numbered("entry%04d", i), "third");
+  for (int i = 0; i < kCount; i += 11) store.DeleteEntry(Numbered("eNTRY%04d", i));
+
+  Entries expected;
+  for (int i = 0; i < kCount; ++i) {
+    if (i % 11 == 0) continue;
+    if (i % 5 == 0) {
+      expected.emplace_back(Numbered("entry%04d", i), "third");
+    } else if (i % 3 == 0) {
+      expected.emplace_back(Numbered("ENTRY%04d", i), "second");
+    } else {
+      expected.emplace_back(Numbered("Entry%04d", i), "first");
+    }
+  }
+  EXPECT_EQ(Contents(store), expected);
+  EXPECT_EQ(Get(store, "ENTRY2998"), "first");
+  EXPECT_EQ(Get(store, "entry2997"), "second");
+  EXPECT_EQ(Get(store, "Entry2995"), "third");
+  EXPECT_EQ(Get(store, "entry2992"), "");
 }
 
 TEST(TQFichMag, AddEntryCopiesTheWholeStreamWhateverItsPositionAndLeavesItAtTheEnd) {

@@ -1,6 +1,7 @@
 // Shows that TZipFile sizes no buffer from what headers declare: loading and reading entries
-// whose sizes lie take memory in proportion to the bytes actually there. operator new is
-// replaced in this test program alone, to record the largest single allocation.
+// whose sizes lie take memory in proportion to the bytes actually there; nor from a fixed step:
+// deflating a few bytes into an entry takes a few bytes. operator new is replaced in this test
+// program alone, to record the largest single allocation.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <sstream>
 
 #include "archive/QFichMagZip.h"
+#include "archive/raw_deflate.h"
 #include "tests/support/allocation_watch.h"
 #include "tests/support/zip_builder.h"
 
@@ -59,6 +61,31 @@ TEST(TZipFileMemory, ABombDeclaringLittleUnpacksOnlyThat) {
   test::largest_allocation = 0;
   EXPECT_THROW(zip.GetUncompressed(0), EZipFileCRCError);
   EXPECT_LT(test::largest_allocation.load(), kMiB);
+}
+
+// A template may hold tens of thousands of entries, each deflated again when a project is
+// written from it.
+TEST(TZipFileMemory, DeflatingFewBytesTakesFewBytes) {
+  const struct {
+    const char* what;
+    std::string value;
+  } cases[] = {
+      {"nothing", ""},
+      {"one byte", "x"},
+      {"a short text", std::string(100, 't') + "<node><title>end</title></node>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TZipFile zip;
+    zip.AddFile("entry.txt", 0);
+    EXPECT_LT(test::LargestAllocationOf([&] { zip.SetUncompressed(0, c.value); }), 1024u);
+    EXPECT_LT(test::LargestAllocationOf([&] {
+                RawDeflater deflater;
+                for (const char byte : c.value) deflater.Add(std::string_view(&byte, 1));
+                deflater.Finish();
+              }),
+              1024u);
+  }
 }
 
 }  // namespace
