@@ -20,6 +20,7 @@
 #endif
 
 #include "app/starting_folder.h"
+#include "commit/place_hold.h"
 #include "project/builtin_template.h"
 #include "tests/support/epub_builder.h"
 #include "tests/support/fake_guids.h"
@@ -796,6 +797,42 @@ TEST(Handlers, AFailedConversionLeavesTheFilesAsTheyWere) {
       if (c.read_only_subfolder)
         fs::permissions(subfolder, fs::perms::owner_write, fs::perm_options::add);
     }
+  }
+}
+
+// What an interrupted conversion left in the places is put in order and told once, in a plain
+// box before the conversion's own; a conversion that another holds the places of is refused in
+// the error box, with nothing written.
+TEST(Handlers, TheWindowTellsOfAnInterruptedConversionAndOfABusyPlace) {
+  {
+    Fixture f;
+    f.OpenBook();
+    WriteFile(f.folder.Path("AliceSource.lwtmp-999999999-4/Text/chapter1.xhtml"), "debris");
+    f.Convert();
+    ExpectBoxes(f.prompter.boxes,
+                {Box("Lintwick",
+                     "The temporary files of an interrupted conversion were removed from "
+                     "\"{dir}/AliceSource\"",
+                     BoxIcon::kNone),
+                 Box("Lintwick", kComplete, BoxIcon::kNone)},
+                f);
+    EXPECT_FALSE(f.Exists("AliceSource.lwtmp-999999999-4"));
+    EXPECT_TRUE(f.Exists("AliceSource/Text/chapter1.xhtml"));
+  }
+  {
+    Fixture f;
+    f.OpenBook();
+    const lintwick::commit::PlaceHold other("Other.epub", f.folder.Path("OtherSource"),
+                                            f.folder.Path("Alice.wfpx"));
+    const auto before = lintwick::test::Snapshot(f.folder.path());
+    f.Convert();
+    ExpectBoxes(f.prompter.boxes,
+                {Box("Lintwick",
+                     "Another conversion is writing to \"{dir}/Alice.wfpx\". Try again when it "
+                     "has finished.",
+                     BoxIcon::kError)},
+                f);
+    EXPECT_EQ(lintwick::test::Snapshot(f.folder.path()), before);
   }
 }
 
