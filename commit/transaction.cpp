@@ -71,11 +71,6 @@ void Transaction::CheckWatched(const platform::FolderWatch* watch) const {
 void Transaction::Commit() {
   platform::ThrowIfInterrupted();
   CheckWatched(watch_.get());
-  // A source folder that the commit creates is followed from its staged name on.
-  std::unique_ptr<platform::FolderWatch> created_watch;
-  if (!watched_.empty() && !watch_ && platform::FolderExists(StagedName(watched_))) {
-    created_watch = platform::FolderWatch::Open(StagedName(watched_));
-  }
   try {
     WriteJournal(journal_);
   } catch (const platform::OsError& error) {
@@ -95,7 +90,7 @@ void Transaction::Commit() {
         throw CannotCreate(change.target, error);
       }
     }
-    CheckWatched(watch_ ? watch_.get() : created_watch.get());
+    CheckWatched(watch_.get());
     platform::ThrowIfInterrupted();
   } catch (...) {
     // What could not be put back stays in the journal for the next run.

@@ -31,9 +31,9 @@ class Transaction {
   void AddNewFolder(std::string target);
   void AddFile(std::string target, bool replaces);
 
-  // The source folder, which must still be the same folder when the commit begins and when it
-  // has ended (or, when the commit creates it, at its end). Throws platform::OsError when an
-  // existing folder cannot be opened.
+  // The source folder: when it exists, it must still be the same folder when the commit begins
+  // and when it has ended. (One that the commit creates is staged under a name of this run's
+  // until then.) Throws platform::OsError when an existing folder cannot be opened.
   void WatchFolder(const std::string& folder);
 
   // Makes the staged data durable and gives every change its name. Throws std::runtime_error
