@@ -6,6 +6,7 @@
 #include <unistd.h>
 #endif
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "commit/place_hold.h"
 #include "platform/platform.h"
 #include "tests/support/epub_builder.h"
+#include "tests/support/system_codes.h"
 #include "tests/support/temp_folder.h"
 
 namespace lintwick::cli {
@@ -53,15 +55,11 @@ void WriteBook(const std::string& path, const std::string& edition) {
 // How a file is kept from being replaced, and what the system then says.
 enum class Hold { kHeldByAnotherProgram, kReadOnly, kImmutable };
 
+// The system's words for a file held by another program, and for a read-only one.
 #ifdef _WIN32
-constexpr const char* kHeldText =
-    "The process cannot access the file because it is being used "
-    "by another process.";
-constexpr const char* kReadOnlyText = "Access is denied.";
+constexpr int kAccessDenied = 5;  // ERROR_ACCESS_DENIED
 #else
-constexpr const char* kHeldText =
-    "The process cannot access the file because it is being used by another process.";
-constexpr const char* kReadOnlyText = "Permission denied";
+constexpr int kAccessDenied = EACCES;
 #endif
 
 TEST(ReplacementRefusals, AFileThatCannotBeReplacedIsFoundBeforeAnythingIsWritten) {
@@ -87,7 +85,7 @@ TEST(ReplacementRefusals, AFileThatCannotBeReplacedIsFoundBeforeAnythingIsWritte
     switch (c.hold) {
       case Hold::kHeldByAnotherProgram:
         holder = platform::HeldFile::Open(held);
-        system_text = kHeldText;
+        system_text = platform::SystemErrorText(test::kSharingViolation);
         break;
       case Hold::kReadOnly:
 #ifndef _WIN32
@@ -95,7 +93,7 @@ TEST(ReplacementRefusals, AFileThatCannotBeReplacedIsFoundBeforeAnythingIsWritte
 #endif
         fs::permissions(held, fs::perms::all, fs::perm_options::remove);
         fs::permissions(held, fs::perms::owner_read, fs::perm_options::add);
-        system_text = kReadOnlyText;
+        system_text = platform::SystemErrorText(kAccessDenied);
         break;
       case Hold::kImmutable:
 #ifdef _WIN32

@@ -4,6 +4,7 @@
 
 #include "commit/journal.h"
 #include "commit/temporary_names.h"
+#include "tests/support/temp_folder.h"
 
 namespace lintwick::commit {
 namespace {
@@ -56,8 +57,8 @@ TEST(Journal, ReadsBackWhatItWroteAndRefusesEveryCutShortCopy) {
 TEST(TemporaryNames, OnePatternTellsTheWritingProcess) {
   EXPECT_EQ(TemporaryName("/a/ch1.xhtml", "42-7"), "/a/ch1.xhtml.lwtmp-42-7");
   EXPECT_EQ(AsideName("/a/ch1.xhtml", "42-7"), "/a/ch1.xhtml.lwtmp-42-7-old");
-  EXPECT_EQ(JournalName("/a/AliceSource/"), "/a/AliceSource.lwjournal");
-  EXPECT_EQ(LockName("/a/Alice.wfpx"), "/a/Alice.wfpx.lwlock");
+  EXPECT_EQ(JournalName(test::Native("/a/AliceSource/")), test::Native("/a/AliceSource.lwjournal"));
+  EXPECT_EQ(LockName(test::Native("/a/Alice.wfpx")), test::Native("/a/Alice.wfpx.lwlock"));
   const struct {
     const char* name;
     std::optional<std::uint64_t> writer;

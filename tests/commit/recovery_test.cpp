@@ -20,6 +20,13 @@ using test::TempFolder;
 using test::WriteFile;
 using Files = std::map<std::string, std::string>;
 
+// Expected snapshots are written with "/"; the snapshot has the system's separators.
+Files Native(const Files& files) {
+  Files native;
+  for (const auto& [name, bytes] : files) native[test::Native(name)] = bytes;
+  return native;
+}
+
 // The disk as a run leaves it when it is stopped after the journal and the first `applied`
 // renames of its commit: a source folder with a replaced file, a new file and a new folder, and
 // a project that replaces an earlier one.
@@ -75,10 +82,10 @@ TEST(Recovery, AStoppedCommitIsTakenBackOrFinishedWhole) {
     }
     const std::string book = folder.Path("books/Alice.epub");
     if (applied < 4) {
-      EXPECT_EQ(Snapshot(folder.path() / "books"), kOldState) << applied;
+      EXPECT_EQ(Snapshot(folder.path() / "books"), Native(kOldState)) << applied;
       EXPECT_EQ(notice, "An interrupted conversion of \"" + book + "\" was taken back");
     } else {
-      EXPECT_EQ(Snapshot(folder.path() / "books"), kNewState) << applied;
+      EXPECT_EQ(Snapshot(folder.path() / "books"), Native(kNewState)) << applied;
       EXPECT_EQ(notice, "An interrupted conversion of \"" + book + "\" was completed");
     }
   }
@@ -90,7 +97,7 @@ TEST(Recovery, ARunIntoOnePlaceRecoversTheOtherPlaceOfTheStoppedCommit) {
   TempFolder folder;
   InterruptedCommit interrupted(folder, 2);
   { const PlaceHold hold(folder.Path("books/Alice.epub"), folder.Path("books/AliceSource"), ""); }
-  EXPECT_EQ(Snapshot(folder.path() / "books"), kOldState);
+  EXPECT_EQ(Snapshot(folder.path() / "books"), Native(kOldState));
 }
 
 // Temporaries without a journal: a run stopped before its commit, or this program's earlier
@@ -98,14 +105,16 @@ TEST(Recovery, ARunIntoOnePlaceRecoversTheOtherPlaceOfTheStoppedCommit) {
 // writes, stay.
 TEST(Recovery, TemporariesOfEndedRunsAreRemovedAndNothingElse) {
   TempFolder folder;
-  const std::string running = std::to_string(platform::CurrentProcessId() == 1 ? 2 : 1);
-  const Files kept = {{"Alice.wfpx", "project"},
-                      {"Alice.wfpx.lwtmp-" + running + "-3", "a running process's"},
-                      {"AliceSource", "<folder>"},
-                      {"AliceSource/Text", "<folder>"},
-                      {"AliceSource/Text/ch1.xhtml", "chapter"},
-                      {"AliceSource/notes.lwtmp-draft", "the user's own"},
-                      {"Other.wfpx.lwtmp-999999999-1", "another place's"}};
+  Files kept = {{"Alice.wfpx", "project"},
+                {"AliceSource", "<folder>"},
+                {"AliceSource/Text", "<folder>"},
+                {"AliceSource/Text/ch1.xhtml", "chapter"},
+                {"AliceSource/notes.lwtmp-draft", "the user's own"},
+                {"Other.wfpx.lwtmp-999999999-1", "another place's"}};
+#ifndef _WIN32
+  // The system's first process runs as long as the system.
+  kept["Alice.wfpx.lwtmp-1-3"] = "a running process's";
+#endif
   for (const auto& [name, bytes] : kept) {
     if (bytes != "<folder>") WriteFile(folder.Path("books/" + name), bytes);
   }
@@ -123,7 +132,7 @@ TEST(Recovery, TemporariesOfEndedRunsAreRemovedAndNothingElse) {
                          folder.Path("books/Alice.wfpx"));
     notice = hold.notice();
   }
-  EXPECT_EQ(Snapshot(folder.path() / "books"), kept);
+  EXPECT_EQ(Snapshot(folder.path() / "books"), Native(kept));
   EXPECT_EQ(notice, "The temporary files of an interrupted conversion were removed from \"" +
                         folder.Path("books/AliceSource") + "\"");
 }

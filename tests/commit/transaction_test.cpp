@@ -15,10 +15,25 @@ namespace lintwick::commit {
 namespace {
 
 namespace fs = std::filesystem;
+
+// What renaming a name that is not there meets: ERROR_FILE_NOT_FOUND, ENOENT.
+#ifdef _WIN32
+constexpr int kNotFound = 2;
+#else
+constexpr int kNotFound = ENOENT;
+#endif
 using test::ReadFile;
 using test::Snapshot;
 using test::TempFolder;
 using test::WriteFile;
+using Files = std::map<std::string, std::string>;
+
+// Expected snapshots are written with "/"; the snapshot has the system's separators.
+Files Native(const Files& files) {
+  Files native;
+  for (const auto& [name, bytes] : files) native[test::Native(name)] = bytes;
+  return native;
+}
 
 // A source folder of earlier files and one of the user's own, and a run that stages new
 // versions of the earlier files, a new file and a new folder's file.
@@ -61,16 +76,15 @@ TEST_F(TransactionTest, CommitGivesEveryNameAndLeavesNothingElse) {
     Stage(transaction);
     transaction.Commit();
   }
-  EXPECT_EQ(Snapshot(folder_.path()),
-            (std::map<std::string, std::string>{{"src", "<folder>"},
-                                                {"src/a.txt", "new src/a.txt"},
-                                                {"src/c.txt", "new src/c.txt"},
-                                                {"src/d.txt", "new src/d.txt"},
-                                                {"src/mine.txt", "the user's own"},
-                                                {"src/new", "<folder>"},
-                                                {"src/new/n.txt", "new src/new/n.txt"},
-                                                {"src/sub", "<folder>"},
-                                                {"src/sub/b.txt", "new src/sub/b.txt"}}));
+  EXPECT_EQ(Snapshot(folder_.path()), Native({{"src", "<folder>"},
+                                              {"src/a.txt", "new src/a.txt"},
+                                              {"src/c.txt", "new src/c.txt"},
+                                              {"src/d.txt", "new src/d.txt"},
+                                              {"src/mine.txt", "the user's own"},
+                                              {"src/new", "<folder>"},
+                                              {"src/new/n.txt", "new src/new/n.txt"},
+                                              {"src/sub", "<folder>"},
+                                              {"src/sub/b.txt", "new src/sub/b.txt"}}));
 }
 
 TEST_F(TransactionTest, AnUncommittedRunLeavesEverythingAsItWas) {
@@ -119,16 +133,15 @@ TEST_F(TransactionTest, AFailureDuringTheCommitPutsEveryNameBack) {
       transaction.Commit();
       ADD_FAILURE() << c.what << ": the commit went through";
     } catch (const std::runtime_error& error) {
-      EXPECT_EQ(std::string(error.what()),
-                "Cannot create file \"" + folder.Path(c.target) + "\". No such file or directory")
+      EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + folder.Path(c.target) +
+                                               "\". " + platform::SystemErrorText(kNotFound))
           << c.what;
     }
-    std::map<std::string, std::string> expected;
-    for (const char* name : {"a.txt", "sub/b.txt", "c.txt"}) {
-      expected[name] = std::string("old src/") + name;
-    }
-    expected["sub"] = "<folder>";
-    EXPECT_EQ(Snapshot(folder.path() / "src"), expected) << c.what;
+    EXPECT_EQ(Snapshot(folder.path() / "src"), Native({{"a.txt", "old src/a.txt"},
+                                                       {"c.txt", "old src/c.txt"},
+                                                       {"sub", "<folder>"},
+                                                       {"sub/b.txt", "old src/sub/b.txt"}}))
+        << c.what;
   }
 }
 
@@ -143,7 +156,7 @@ TEST_F(TransactionTest, ASecondRunIntoTheSamePlaceIsRefusedWhileTheFirstHoldsIt)
       EXPECT_EQ(std::string(error.what()), "Another conversion is writing to \"" + project +
                                                "\". Try again when it has finished");
     }
-    EXPECT_THROW(PlaceHold("other.epub", Source() + "/", ""), std::runtime_error);
+    EXPECT_THROW(PlaceHold("other.epub", test::Native(Source() + "/"), ""), std::runtime_error);
   }
   // Released: nothing of the locks stays, and the places can be held again.
   EXPECT_FALSE(fs::exists(platform::PathFromUtf8(project + ".lwlock")));
