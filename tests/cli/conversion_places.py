@@ -42,6 +42,13 @@ DC_TITLE = "{http://purl.org/dc/elements/1.1/}title"
 MAKE_BOOK = pathlib.Path(__file__).resolve().parents[2] / "bench" / "make_book.py"
 
 
+def memory_folder() -> str | None:
+    """/dev/shm when it can be written: a book of ten thousand files is copied and rewritten
+    there several times faster than on a disk that other work keeps busy."""
+    shm = pathlib.Path("/dev/shm")
+    return str(shm) if shm.is_dir() and os.access(shm, os.W_OK) else None
+
+
 class SetupFailed(Exception):
     """The scenario could not be set up: the books, or an undisturbed run, went wrong."""
 

@@ -109,8 +109,9 @@ def main() -> int:
     parser.add_argument("--seed", type=int, default=1, help="seed of the random instants")
     parser.add_argument("--examples", type=int, default=3,
                         help="examples printed of each bad outcome")
-    parser.add_argument("--work", help="folder for the books and scratch folders "
-                                       "(default: a temporary one, removed afterwards)")
+    parser.add_argument("--work", help="folder for the books and scratch folders (default: a "
+                                       "temporary one in /dev/shm, or else in the system's "
+                                       "temporary folder, removed afterwards)")
     args = parser.parse_args()
 
     scenarios = places.SCENARIOS if args.scenario == "all" else (args.scenario,)
@@ -119,7 +120,8 @@ def main() -> int:
     signal_number = SIGNALS[args.signal]
     catchable = args.signal != "KILL"
     random_instants = random.Random(args.seed)
-    with tempfile.TemporaryDirectory(prefix="kill-harness-") as temporary:
+    memory = places.memory_folder()
+    with tempfile.TemporaryDirectory(prefix="kill-harness-", dir=memory) as temporary:
         work = pathlib.Path(args.work or temporary).resolve()
         new, old = places.make_editions(args.book, args.chapters, work / "books")
         print(f"Book {new.path.name} ({len(new.files)} files), other edition "

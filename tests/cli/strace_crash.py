@@ -83,8 +83,9 @@ def main() -> int:
                         help="the system calls to crash on, comma-separated")
     parser.add_argument("--examples", type=int, default=3,
                         help="examples printed of each bad outcome")
-    parser.add_argument("--work", help="folder for the books and scratch folders "
-                                       "(default: a temporary one, removed afterwards)")
+    parser.add_argument("--work", help="folder for the books and scratch folders (default: a "
+                                       "temporary one in /dev/shm, or else in the system's "
+                                       "temporary folder, removed afterwards)")
     args = parser.parse_args()
     if not shutil.which("strace"):
         print("strace is not installed", file=sys.stderr)
@@ -94,7 +95,8 @@ def main() -> int:
     commands = places.COMMANDS if args.command == "both" else (args.command,)
     syscalls = tuple(args.syscalls.split(","))
     cli = str(pathlib.Path(args.cli).resolve())
-    with tempfile.TemporaryDirectory(prefix="strace-crash-") as temporary:
+    memory = places.memory_folder()
+    with tempfile.TemporaryDirectory(prefix="strace-crash-", dir=memory) as temporary:
         work = pathlib.Path(args.work or temporary).resolve()
         new, old = places.make_editions(args.book, args.chapters, work / "books")
         print(f"Book {new.path.name} ({len(new.files)} files), other edition "
