@@ -379,7 +379,8 @@ def follow_up(setting: Setting, before: Snapshot, timeout: float) -> tuple[dict[
 
 CHECKS = ("next run exits 0", "next run leaves the new state", "no debris after next run",
           "user files intact")
-COUNTED = ("finished first", "debris after interruption", "notice on next run")
+COUNTED = ("finished first", "debris after interruption", "bad beside a journal",
+           "notice on next run")
 
 
 def run_trial(setting: Setting, number: int, label: str, interrupt: Callable[[], int | None],
@@ -399,6 +400,10 @@ def run_trial(setting: Setting, number: int, label: str, interrupt: Callable[[],
         notes["finished first"] = notes.get("finished first", 0) + 1
     if now.debris:
         notes["debris after interruption"] = notes.get("debris after interruption", 0) + 1
+    if verdict.kind in BAD_CLASSES and any(".lwjournal" in name for name in now.debris):
+        # Interrupted inside a commit that a journal records: the next run can finish it or
+        # take it back, but meanwhile the places show the commit half done.
+        notes["bad beside a journal"] = notes.get("bad beside a journal", 0) + 1
     next_failures, notice = follow_up(setting, before, timeout)
     failures.update(next_failures)
     if notice:
