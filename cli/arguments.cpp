@@ -13,6 +13,7 @@ struct CommandOptions {
 const CommandOptions kCommands[] = {
     {"info", {"--json"}, {}},
     {"extract", {}, {"--source"}},
+    {"recover", {}, {"--project", "--source"}},
     {"convert",
      {"--quiet"},
      {"--project", "--exe", "--source", "--template", "--title", "--author", "--toc-titles"}},

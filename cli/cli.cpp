@@ -9,6 +9,7 @@
 #include "cli/arguments.h"
 #include "cli/json.h"
 #include "cli/terminal_progress.h"
+#include "commit/place_hold.h"
 #include "epub/extract_manifest.h"
 #include "epub/open_epub.h"
 #include "lintwick_version.h"
@@ -36,6 +37,11 @@ constexpr const char* kExtractUsage =
     "  lintwick-cli extract BOOK.epub [--source DIR]\n"
     "      Extracts every file of the book's manifest into DIR (default: the proposed source\n"
     "      folder).\n";
+constexpr const char* kRecoverUsage =
+    "  lintwick-cli recover BOOK.epub [--project P] [--source S]\n"
+    "      Puts in order what an interrupted conversion or extraction left at the book's\n"
+    "      project and source folder (by default the proposed ones) without converting:\n"
+    "      finishes or takes back its commit and removes its temporary files.\n";
 constexpr const char* kConvertUsage =
     "  lintwick-cli convert BOOK.epub [--project P] [--exe E] [--source S] [--template T]\n"
     "                       [--title T] [--author A] [--toc-titles files|nav] [--quiet]\n"
@@ -44,11 +50,12 @@ constexpr const char* kConvertUsage =
     "      page with its file name, or with --toc-titles nav with the book's own label for\n"
     "      it (its navigation document, else its NCX) where it has one.\n";
 
+constexpr const char* kNothingToRecover = "No interrupted conversion was found there";
 // An interruption, after the conversion has been taken back.
 constexpr const char* kInterrupted = "Interrupted: nothing was changed";
 
 std::string Usage() {
-  return std::string("Usage:\n") + kInfoUsage + kExtractUsage + kConvertUsage +
+  return std::string("Usage:\n") + kInfoUsage + kExtractUsage + kConvertUsage + kRecoverUsage +
          "  lintwick-cli --help | --version\n";
 }
 
@@ -59,8 +66,10 @@ std::string CommandHelp(const std::vector<std::string>& arguments) {
   bool asks = false;
   for (std::size_t i = 1; i < arguments.size(); ++i) asks |= arguments[i] == "--help";
   if (!asks) return "";
-  const std::pair<const char*, const char*> commands[] = {
-      {"info", kInfoUsage}, {"extract", kExtractUsage}, {"convert", kConvertUsage}};
+  const std::pair<const char*, const char*> commands[] = {{"info", kInfoUsage},
+                                                          {"extract", kExtractUsage},
+                                                          {"convert", kConvertUsage},
+                                                          {"recover", kRecoverUsage}};
   for (const auto& [name, usage] : commands) {
     if (arguments[0] == name) return std::string("Usage:\n") + usage;
   }
@@ -196,7 +205,18 @@ int Convert(const Command& command, const epub::Book& book, const epub::OpenEpub
   return kExitDone;
 }
 
+// What the places of a conversion of the book hold after an interrupted run, put in order.
+int Recover(const Command& command, std::ostream& out) {
+  const std::string book = FullPath(command.book);
+  const epub::ProposedPaths proposed = epub::ProposePaths(book);
+  const commit::PlaceHold hold(book, PathValue(command, "--source", proposed.source_folder),
+                               PathValue(command, "--project", proposed.project_path));
+  out << (hold.notice().empty() ? kNothingToRecover : hold.notice()) << "\n";
+  return kExitDone;
+}
+
 int Run(const Command& command, std::ostream& out, std::ostream& err, bool show_progress) {
+  if (command.name == "recover") return Recover(command, out);
   epub::Book book;
   const epub::OpenEpubResult result = epub::OpenEpub(book, FullPath(command.book));
   if (command.name == "info") {

@@ -293,6 +293,16 @@ class Setting:
         return [self.cli, "convert", book_path, "--project", str(self.scratch / PROJECT),
                 "--source", source, "--quiet"]
 
+    def recover(self, timeout: float | None = None) -> subprocess.CompletedProcess:
+        """The recovery alone: what the interrupted run left at the places put in order,
+        nothing converted."""
+        arguments = [self.cli, "recover", str(self.new.path), "--source",
+                     str(self.scratch / SOURCE)]
+        if self.command == "convert":
+            arguments += ["--project", str(self.scratch / PROJECT)]
+        return subprocess.run(arguments, cwd=self.scratch, env=self.environment,
+                              capture_output=True, timeout=timeout)
+
     def run(self, book: Edition | None = None, timeout: float | None = None,
             prefix: list[str] | None = None) -> subprocess.CompletedProcess:
         return subprocess.run((prefix or []) + self.arguments(book), cwd=self.scratch,
@@ -342,11 +352,30 @@ class Setting:
 
 @dataclasses.dataclass
 class Trial:
-    """What became of one interrupted run and of the run after it."""
+    """What became of one interrupted run, of the recovery alone, and of the run after it."""
     number: int
     label: str  # how the run was interrupted: the delay, or the system call
     after_interruption: Verdict
+    after_recovery: Verdict
     failures: dict[str, str]  # check -> what went wrong
+
+
+def recovery(setting: Setting, before: Snapshot, timeout: float) -> tuple[Verdict, dict[str, str]]:
+    """Runs the recovery alone after an interrupted run: the places must then hold the state
+    from before or the complete result, and nothing of the interrupted run."""
+    failures = {}
+    try:
+        result = setting.recover(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return Verdict("OTHER", ["the recovery did not end"], False), {
+            "recovery exits 0": f"still running after {timeout:.0f} s"}
+    if result.returncode != 0:
+        failures["recovery exits 0"] = (f"exit {result.returncode}: "
+                                        f"{result.stderr.decode(errors='replace').strip()}")
+    now = snapshot(setting.scratch)
+    if now.debris:
+        failures["no debris after recovery"] = ", ".join(now.debris[:5])
+    return setting.judge(before, now), failures
 
 
 def follow_up(setting: Setting, before: Snapshot, timeout: float) -> tuple[dict[str, str], bool]:
@@ -377,9 +406,10 @@ def follow_up(setting: Setting, before: Snapshot, timeout: float) -> tuple[dict[
     return failures, bool(result.stderr.strip()) and result.returncode == 0
 
 
-CHECKS = ("next run exits 0", "next run leaves the new state", "no debris after next run",
+CHECKS = ("recovery exits 0", "no debris after recovery", "half done without a journal",
+          "next run exits 0", "next run leaves the new state", "no debris after next run",
           "user files intact")
-COUNTED = ("finished first", "debris after interruption", "bad beside a journal",
+COUNTED = ("finished first", "debris after interruption", "half done beside a journal",
            "notice on next run")
 
 
@@ -400,15 +430,20 @@ def run_trial(setting: Setting, number: int, label: str, interrupt: Callable[[],
         notes["finished first"] = notes.get("finished first", 0) + 1
     if now.debris:
         notes["debris after interruption"] = notes.get("debris after interruption", 0) + 1
-    if verdict.kind in BAD_CLASSES and any(".lwjournal" in name for name in now.debris):
-        # Interrupted inside a commit that a journal records: the next run can finish it or
-        # take it back, but meanwhile the places show the commit half done.
-        notes["bad beside a journal"] = notes.get("bad beside a journal", 0) + 1
+    if verdict.kind in BAD_CLASSES:
+        if any(".lwjournal" in name for name in now.debris):
+            # Stopped inside a commit that its journal records: which state the places hold
+            # is the journal's to say, and the recovery makes it so on the disk.
+            notes["half done beside a journal"] = notes.get("half done beside a journal", 0) + 1
+        else:
+            failures["half done without a journal"] = "; ".join(verdict.reasons)
+    recovered, recovery_failures = recovery(setting, before, timeout)
+    failures.update(recovery_failures)
     next_failures, notice = follow_up(setting, before, timeout)
     failures.update(next_failures)
     if notice:
         notes["notice on next run"] = notes.get("notice on next run", 0) + 1
-    return Trial(number, label, verdict, failures)
+    return Trial(number, label, verdict, recovered, failures)
 
 
 def print_table(title: str, table: list[list[str]]) -> None:
@@ -424,23 +459,28 @@ def print_report(rows: list[tuple[Setting, list[Trial], dict[str, int]]],
     outcome. Returns whether every trial was good."""
     checks = CHECKS + extra_checks
     classes = [["scenario", "command", "trials", *CLASSES, *COUNTED]]
+    recovered = [["scenario", "command", "trials", *CLASSES]]
     failed = [["scenario", "command", *checks]]
     for setting, trials, counts in rows:
         names = [setting.scenario, setting.command]
         classes.append(names + [str(len(trials))] +
                        [str(sum(t.after_interruption.kind == kind for t in trials))
                         for kind in CLASSES] + [str(counts.get(note, 0)) for note in COUNTED])
+        recovered.append(names + [str(len(trials))] +
+                         [str(sum(t.after_recovery.kind == kind for t in trials))
+                          for kind in CLASSES])
         failed.append(names + [str(sum(check in t.failures for t in trials)) for check in checks])
     print_table("State right after the interruption (trials per class):", classes)
+    print_table("State after the recovery alone (trials per class):", recovered)
     print_table("Trials that FAILED each check:", failed)
     good = True
     for setting, trials, _ in rows:
         shown: dict[str, int] = {}
         for trial in trials:
             bad = list(trial.failures.items())
-            if trial.after_interruption.kind in BAD_CLASSES:
-                bad.insert(0, (trial.after_interruption.kind,
-                               "; ".join(trial.after_interruption.reasons)))
+            if trial.after_recovery.kind in BAD_CLASSES:
+                bad.insert(0, (trial.after_recovery.kind + " after the recovery",
+                               "; ".join(trial.after_recovery.reasons)))
             for what, detail in bad:
                 good = False
                 shown[what] = shown.get(what, 0) + 1

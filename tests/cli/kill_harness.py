@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Interrupts lintwick-cli with a signal at random instants and checks that a conversion is all
 or nothing: right after the signal the places (the source folder and the project) hold either
-what was there before or the complete result, and the next run of the same command recovers,
-succeeds and leaves no temporaries, journals or locks.
+what was there before or the complete result — or, stopped inside a commit, a state that the
+commit's journal beside them makes one of the two: the recovery alone (`lintwick-cli recover`)
+must then leave the state from before or the complete result and no temporaries, journals or
+locks; and the next run of the same command succeeds and leaves none either.
 
   kill_harness.py --cli PATH [--book PATH | --chapters N] [--scenario fresh|same|edition|all]
                   [--command convert|extract|both] [--signal KILL|INT|TERM|HUP]
