@@ -177,6 +177,13 @@ std::unique_ptr<epub::ProgressIndicator> MakeProgress(std::ostream& err, bool sh
   return std::make_unique<epub::NoProgress>();
 }
 
+// What a run did with an interrupted one's files, told on the error stream like a failure.
+epub::Notice NoticeOn(std::ostream& err, const Command& command) {
+  return [&err, book = command.book](const std::string& text) {
+    err << "lintwick-cli: " << book << ": " << text << "\n";
+  };
+}
+
 int Convert(const Command& command, const epub::Book& book, const epub::OpenEpubResult& proposed,
             std::ostream& out, std::ostream& err, bool show_progress) {
   project::ProjectInputs inputs;
@@ -197,10 +204,9 @@ int Convert(const Command& command, const epub::Book& book, const epub::OpenEpub
   const bool quiet = command.Has("--quiet");
   const std::unique_ptr<epub::ProgressIndicator> progress =
       MakeProgress(err, show_progress && !quiet);
-  const auto notice = [&](const std::string& text) {
-    err << "lintwick-cli: " << command.book << ": " << text << "\n";
-  };
-  if (!project::ConvertBook(book, inputs, services, {*progress, {}, notice})) return kExitFailure;
+  if (!project::ConvertBook(book, inputs, services, {*progress, {}, NoticeOn(err, command)})) {
+    return kExitFailure;
+  }
   if (!quiet) out << project::messages::kConversionComplete << "\n";
   return kExitDone;
 }
@@ -226,9 +232,7 @@ int Run(const Command& command, std::ostream& out, std::ostream& err, bool show_
   if (command.name == "convert") return Convert(command, book, result, out, err, show_progress);
   const std::string source = PathValue(command, "--source", result.source_folder);
   epub::ExtractManifestFiles(book, source, *MakeProgress(err, show_progress),
-                             [&](const std::string& text) {
-                               err << "lintwick-cli: " << command.book << ": " << text << "\n";
-                             });
+                             NoticeOn(err, command));
   out << "Extracted to " << source << "\n";
   return kExitDone;
 }

@@ -39,7 +39,8 @@ std::size_t RemoveBelow(const fs::path& folder) {
 
 std::size_t RemoveDebris(const std::string& place) {
   const fs::path path = platform::PathFromUtf8(PlaceName(place));
-  const std::string prefix = platform::Utf8FromPath(path.filename()) + ".";
+  // Only the place's own: another place's name may begin with this one's.
+  const std::string prefix = TemporaryName(platform::Utf8FromPath(path.filename()), "");
   std::size_t removed = 0;
   std::error_code error;
   const fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");

@@ -22,12 +22,11 @@ PlaceHold::PlaceHold(std::string subject, std::string source_folder, std::string
   // The lock, the journal and the staged folder go beside the source folder: the folders above
   // it are made present first, as the extraction would make them.
   const std::string parent = platform::FolderPart(source);
-  if (!parent.empty()) {
-    FolderChain folders;
-    made_folders_ = folders.MakePresent(parent);
-    if (!folders.IsPresent(parent)) return;  // the extraction reports the folder it cannot make
-  }
-  places_.push_back(source);
+  FolderChain folders;
+  if (!parent.empty()) made_folders_ = folders.MakePresent(parent);
+  // A source folder whose parent cannot be made is reported by the extraction, which then
+  // writes nothing there.
+  if (parent.empty() || folders.IsPresent(parent)) places_.push_back(source);
   if (!project.empty()) places_.push_back(PlaceName(project));
   try {
     for (const std::string& place : places_) Lock(place, locks_);

@@ -22,7 +22,8 @@ class PlaceHold {
   PlaceHold& operator=(const PlaceHold&) = delete;
 
   const std::string& subject() const { return subject_; }
-  // The places, the source folder first, each as its lock and journal are named after it.
+  // The places, the source folder first (unless its parent cannot be made), each as its lock
+  // and journal are named after it.
   const std::vector<std::string>& places() const { return places_; }
   // What the recovery did, to tell the user once; "" when nothing was left.
   const std::string& notice() const { return notice_; }

@@ -70,6 +70,10 @@ void Transaction::CheckWatched(const platform::FolderWatch* watch) const {
 
 void Transaction::Commit() {
   platform::ThrowIfInterrupted();
+  if (journal_.changes.empty()) {
+    committed_ = true;
+    return;
+  }
   CheckWatched(watch_.get());
   try {
     WriteJournal(journal_);

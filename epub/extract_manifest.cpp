@@ -106,7 +106,6 @@ void CheckManifestFiles(const Book& book, const std::string& source_folder) {
 
 void StageManifestFiles(const Book& book, const std::string& source_folder,
                         ProgressIndicator& progress, commit::Transaction& transaction) {
-  CheckManifestFiles(book, source_folder);
   const std::size_t count = book.manifest.items.size();
   if (count == 0) return;
   progress.SetMaximum(static_cast<int>(count - 1));

@@ -20,7 +20,7 @@ void CheckManifestFiles(const Book& book, const std::string& source_folder);
 // What the next run did with what an interrupted one left, to tell the user once.
 using Notice = std::function<void(const std::string&)>;
 
-// Checks as above, then writes each manifest item of the opened `book`, whole, to where
+// After the checks above, writes each manifest item of the opened `book`, whole, to where
 // `transaction` stages it for the source folder, which mirrors the book's content root; the
 // transaction's commit gives the files their names. An item whose target would lie outside
 // the source folder is passed over. A file that the commit could not replace is refused before

@@ -51,7 +51,7 @@ def main():
         editions = []
         for seed in (1, 2):
             book = os.path.join(scratch, "edition%d.epub" % seed)
-            subprocess.run([sys.executable, MAKE_BOOK, "--chapters", "300", "--seed", str(seed),
+            subprocess.run([sys.executable, MAKE_BOOK, "--chapters", "2000", "--seed", str(seed),
                             "-o", book], check=True)
             editions.append(book)
         expected = [book_files(book) for book in editions]
