@@ -1,19 +1,23 @@
 #!/usr/bin/env python3
-"""Two conversions into the same place started together: exactly one runs, the other is refused
-with its message, and the place holds the winner's whole conversion.
+"""Two conversions into the same place at once: exactly one runs, the other is refused with its
+message, and the place holds the winner's whole conversion.
 
     simultaneous_conversions.py LINTWICK_CLI [--rounds N]
 
-Two editions of a book (same files, other bytes) are converted at the same instant into the same
-project and source folder, N times. Exit status 0 when every round ends that way, 1 otherwise.
+Two editions of a book (same files, other bytes) are converted into the same project and source
+folder, N times. The first is paused as soon as its locks appear, so that the second surely
+meets it at work, however slowly the machine starts programs; then both go on. Exit status 0
+when every round ends that way, 1 otherwise.
 """
 
 import argparse
 import hashlib
 import os
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -51,7 +55,7 @@ def main():
         editions = []
         for seed in (1, 2):
             book = os.path.join(scratch, "edition%d.epub" % seed)
-            subprocess.run([sys.executable, MAKE_BOOK, "--chapters", "2000", "--seed", str(seed),
+            subprocess.run([sys.executable, MAKE_BOOK, "--chapters", "300", "--seed", str(seed),
                             "-o", book], check=True)
             editions.append(book)
         expected = [book_files(book) for book in editions]
@@ -60,10 +64,19 @@ def main():
             os.mkdir(place)
             project = os.path.join(place, "Book.wfpx")
             source = os.path.join(place, "BookSource")
-            runs = [subprocess.Popen([args.cli, "convert", book, "--project", project, "--source",
-                                      source, "--quiet"], stderr=subprocess.PIPE, text=True)
-                    for book in editions]
-            outcomes = [(run.wait(), run.stderr.read()) for run in runs]
+            def start(book):
+                return subprocess.Popen([args.cli, "convert", book, "--project", project,
+                                         "--source", source, "--quiet"],
+                                        stderr=subprocess.PIPE, text=True)
+            first = start(editions[0])
+            locks = [project + ".lwlock", source + ".lwlock"]
+            while first.poll() is None and not all(os.path.exists(lock) for lock in locks):
+                time.sleep(0.0005)
+            first.send_signal(signal.SIGSTOP)
+            second = start(editions[1])
+            second_outcome = (second.wait(), second.stderr.read())
+            first.send_signal(signal.SIGCONT)
+            outcomes = [(first.wait(), first.stderr.read()), second_outcome]
             winners = [i for i, (status, _) in enumerate(outcomes) if status == 0]
             refused = [i for i, (status, err) in enumerate(outcomes)
                        if status == 1 and BUSY in err]
