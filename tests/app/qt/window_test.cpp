@@ -386,6 +386,22 @@ class WindowTest : public QObject {
     ExpectConvertState(f, true);
   }
 
+  // A close asked for while the conversion runs (the window's close button, the desktop
+  // logging out) must not cut it off: the window stays, and the conversion ends whole.
+  void ACloseDuringTheConversionIsRefused() {
+    Fixture f;
+    f.OpenBook();
+    f.window->show();
+    bool closed = true;
+    QTimer::singleShot(0, f.window.get(), [&] { closed = f.window->close(); });
+    f.Click("Button2");
+    QVERIFY(!closed);
+    QVERIFY(f.window->isVisible());
+    QCOMPARE(f.prompter.boxes.size(), std::size_t{1});
+    QCOMPARE(f.prompter.boxes[0], PlainBox(kComplete));
+    QVERIFY(f.window->close());
+  }
+
   void AOneItemBookShowsAStillBarThatEndsFull() {
     Fixture f;
     lintwick::test::EpubBuilder builder(
