@@ -116,6 +116,65 @@ TEST(PendingFile, FolderInTheWayFailsAtCommitAndLeavesNothing) {
   EXPECT_EQ(folder.FileCount(), 1u);
 }
 
+// The renames of a commit: a new name never replaces what is there, files or folders; a file
+// kept aside comes back whole.
+TEST(CommitRenames, ANewNameReplacesNothingAndAFileKeptAsideComesBack) {
+  TempFolder folder;
+  WriteFile(folder.Path("staged.txt"), "new");
+  WriteFile(folder.Path("taken.txt"), "the user's");
+  EXPECT_THROW(MoveToNewName(folder.Path("staged.txt"), folder.Path("taken.txt")), OsError);
+  std::filesystem::create_directories(PathFromUtf8(folder.Path("staged/sub")));
+  std::filesystem::create_directories(PathFromUtf8(folder.Path("taken")));
+  EXPECT_THROW(MoveToNewName(folder.Path("staged"), folder.Path("taken")), OsError);
+  EXPECT_EQ(ReadFile(folder.Path("taken.txt")), "the user's");
+  EXPECT_TRUE(std::filesystem::is_empty(PathFromUtf8(folder.Path("taken"))));
+  MoveToNewName(folder.Path("staged"), folder.Path("free"));
+  EXPECT_TRUE(std::filesystem::is_directory(PathFromUtf8(folder.Path("free/sub"))));
+
+  KeepAside(folder.Path("taken.txt"), folder.Path("aside.txt"));
+  MoveOverFile(folder.Path("staged.txt"), folder.Path("taken.txt"));
+  EXPECT_EQ(ReadFile(folder.Path("taken.txt")), "new");
+  MoveOverFile(folder.Path("aside.txt"), folder.Path("taken.txt"));
+  EXPECT_EQ(ReadFile(folder.Path("taken.txt")), "the user's");
+  EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(folder.Path("aside.txt"))));
+}
+
+TEST(CommitRenames, WhatCannotBeReplacedIsFoundBeforehand) {
+  TempFolder folder;
+  EXPECT_NO_THROW(CheckReplaceable(folder.Path("nothing there")));
+  std::filesystem::create_directories(PathFromUtf8(folder.Path("a folder")));
+  EXPECT_THROW(CheckReplaceable(folder.Path("a folder")), OsError);
+  WriteFile(folder.Path("held.txt"), "x");
+  {
+    auto held = HeldFile::Open(folder.Path("held.txt"));
+    EXPECT_THROW(CheckReplaceable(folder.Path("held.txt")), OsError);
+  }
+  EXPECT_NO_THROW(CheckReplaceable(folder.Path("held.txt")));
+}
+
+TEST(PlaceLock, OneHolderAtATimeAndNothingLeftAfterwards) {
+  TempFolder folder;
+  const std::string path = folder.Path("Alice.wfpx.lwlock");
+  {
+    auto first = PlaceLock::TryTake(path);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(PlaceLock::TryTake(path), nullptr);
+  }
+  EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(path)));
+  EXPECT_NE(PlaceLock::TryTake(path), nullptr);
+}
+
+TEST(FolderWatch, TellsAMovedFolderFromAnotherOfTheSameName) {
+  TempFolder folder;
+  std::filesystem::create_directories(PathFromUtf8(folder.Path("src")));
+  const auto watch = FolderWatch::Open(folder.Path("src"));
+  EXPECT_TRUE(watch->IsAt(folder.Path("src")));
+  std::filesystem::rename(PathFromUtf8(folder.Path("src")), PathFromUtf8(folder.Path("moved")));
+  std::filesystem::create_directories(PathFromUtf8(folder.Path("src")));
+  EXPECT_FALSE(watch->IsAt(folder.Path("src")));
+  EXPECT_TRUE(watch->IsAt(folder.Path("moved")));
+}
+
 TEST(Folders, CreateReportsWhatHappened) {
   TempFolder folder;
   const std::string path = folder.Path("a");
