@@ -76,7 +76,7 @@ q() { printf '%q' "$1"; }
 
 # Prints the medians (one per line) of the given commands, run in alternating rounds.
 pairs() {
-  python3 bench/timeit_pairs.py --rounds "$rounds" "$@"
+  python3 bench/timeit_pairs.py --rounds "$rounds" --settle sync "$@"
 }
 
 # extract_vs_unzip BOOK [with_bsdtar]: sets `result` to "lintwick unzip [bsdtar]" medians in
