@@ -118,28 +118,43 @@ bool HeldByAnotherOpener(const std::string& path) {
   return held;
 }
 
-class PosixPendingFile final : public PendingFile {
+// A file open for writing, closed at the latest when this goes.
+class WrittenFile {
  public:
-  PosixPendingFile(int fd, std::string written, std::string target)
-      : fd_(fd), written_(std::move(written)), target_(std::move(target)) {}
-  PosixPendingFile(const PosixPendingFile&) = delete;
-  PosixPendingFile& operator=(const PosixPendingFile&) = delete;
-
-  ~PosixPendingFile() override {
+  explicit WrittenFile(int fd) : fd_(fd) {}
+  WrittenFile(const WrittenFile&) = delete;
+  WrittenFile& operator=(const WrittenFile&) = delete;
+  ~WrittenFile() {
     if (fd_ >= 0) ::close(fd_);
-    if (!committed_) ::unlink(written_.c_str());
   }
 
-  void Write(const void* data, std::size_t length) override {
+  void Write(const void* data, std::size_t length) {
     WriteAll(fd_, static_cast<const char*>(data), length);
   }
-
-  void Finish() override {
+  // Closes the file; a write the system had deferred may fail only now.
+  void Close() {
     if (fd_ < 0) return;
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) ThrowErrno(errno);
   }
+
+ private:
+  int fd_;
+};
+
+class PosixPendingFile final : public PendingFile {
+ public:
+  PosixPendingFile(int fd, std::string written, std::string target)
+      : file_(fd), written_(std::move(written)), target_(std::move(target)) {}
+
+  // The file itself is closed after its name is gone.
+  ~PosixPendingFile() override {
+    if (!committed_) ::unlink(written_.c_str());
+  }
+
+  void Write(const void* data, std::size_t length) override { file_.Write(data, length); }
+  void Finish() override { file_.Close(); }
 
   void Commit() override {
     Finish();
@@ -148,7 +163,7 @@ class PosixPendingFile final : public PendingFile {
   }
 
  private:
-  int fd_;
+  WrittenFile file_;
   std::string written_;
   std::string target_;
   bool committed_ = false;
@@ -156,26 +171,13 @@ class PosixPendingFile final : public PendingFile {
 
 class PosixStagingFile final : public StagingFile {
  public:
-  explicit PosixStagingFile(int fd) : fd_(fd) {}
-  PosixStagingFile(const PosixStagingFile&) = delete;
-  PosixStagingFile& operator=(const PosixStagingFile&) = delete;
-  ~PosixStagingFile() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
+  explicit PosixStagingFile(int fd) : file_(fd) {}
 
-  void Write(const void* data, std::size_t length) override {
-    WriteAll(fd_, static_cast<const char*>(data), length);
-  }
-
-  void Finish() override {
-    if (fd_ < 0) return;
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) ThrowErrno(errno);
-  }
+  void Write(const void* data, std::size_t length) override { file_.Write(data, length); }
+  void Finish() override { file_.Close(); }
 
  private:
-  int fd_;
+  WrittenFile file_;
 };
 
 }  // namespace

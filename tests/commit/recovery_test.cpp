@@ -20,13 +20,6 @@ using test::TempFolder;
 using test::WriteFile;
 using Files = std::map<std::string, std::string>;
 
-// Expected snapshots are written with "/"; the snapshot has the system's separators.
-Files Native(const Files& files) {
-  Files native;
-  for (const auto& [name, bytes] : files) native[test::Native(name)] = bytes;
-  return native;
-}
-
 // The disk as a run leaves it when it is stopped after the journal and the first `applied`
 // renames of its commit: a source folder with a replaced file, a new file and a new folder, and
 // a project that replaces an earlier one.
@@ -82,10 +75,10 @@ TEST(Recovery, AStoppedCommitIsTakenBackOrFinishedWhole) {
     }
     const std::string book = folder.Path("books/Alice.epub");
     if (applied < 4) {
-      EXPECT_EQ(Snapshot(folder.path() / "books"), Native(kOldState)) << applied;
+      EXPECT_EQ(Snapshot(folder.path() / "books"), test::NativeKeys(kOldState)) << applied;
       EXPECT_EQ(notice, "An interrupted conversion of \"" + book + "\" was taken back");
     } else {
-      EXPECT_EQ(Snapshot(folder.path() / "books"), Native(kNewState)) << applied;
+      EXPECT_EQ(Snapshot(folder.path() / "books"), test::NativeKeys(kNewState)) << applied;
       EXPECT_EQ(notice, "An interrupted conversion of \"" + book + "\" was completed");
     }
   }
@@ -97,7 +90,7 @@ TEST(Recovery, ARunIntoOnePlaceRecoversTheOtherPlaceOfTheStoppedCommit) {
   TempFolder folder;
   InterruptedCommit interrupted(folder, 2);
   { const PlaceHold hold(folder.Path("books/Alice.epub"), folder.Path("books/AliceSource"), ""); }
-  EXPECT_EQ(Snapshot(folder.path() / "books"), Native(kOldState));
+  EXPECT_EQ(Snapshot(folder.path() / "books"), test::NativeKeys(kOldState));
 }
 
 // Temporaries without a journal: a run stopped before its commit, or this program's earlier
@@ -132,7 +125,7 @@ TEST(Recovery, TemporariesOfEndedRunsAreRemovedAndNothingElse) {
                          folder.Path("books/Alice.wfpx"));
     notice = hold.notice();
   }
-  EXPECT_EQ(Snapshot(folder.path() / "books"), Native(kept));
+  EXPECT_EQ(Snapshot(folder.path() / "books"), test::NativeKeys(kept));
   EXPECT_EQ(notice, "The temporary files of an interrupted conversion were removed from \"" +
                         folder.Path("books/AliceSource") + "\"");
 }

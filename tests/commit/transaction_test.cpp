@@ -28,13 +28,6 @@ using test::TempFolder;
 using test::WriteFile;
 using Files = std::map<std::string, std::string>;
 
-// Expected snapshots are written with "/"; the snapshot has the system's separators.
-Files Native(const Files& files) {
-  Files native;
-  for (const auto& [name, bytes] : files) native[test::Native(name)] = bytes;
-  return native;
-}
-
 // A source folder of earlier files and one of the user's own, and a run that stages new
 // versions of the earlier files, a new file and a new folder's file.
 class TransactionTest : public ::testing::Test {
@@ -76,15 +69,15 @@ TEST_F(TransactionTest, CommitGivesEveryNameAndLeavesNothingElse) {
     Stage(transaction);
     transaction.Commit();
   }
-  EXPECT_EQ(Snapshot(folder_.path()), Native({{"src", "<folder>"},
-                                              {"src/a.txt", "new src/a.txt"},
-                                              {"src/c.txt", "new src/c.txt"},
-                                              {"src/d.txt", "new src/d.txt"},
-                                              {"src/mine.txt", "the user's own"},
-                                              {"src/new", "<folder>"},
-                                              {"src/new/n.txt", "new src/new/n.txt"},
-                                              {"src/sub", "<folder>"},
-                                              {"src/sub/b.txt", "new src/sub/b.txt"}}));
+  EXPECT_EQ(Snapshot(folder_.path()), test::NativeKeys({{"src", "<folder>"},
+                                                        {"src/a.txt", "new src/a.txt"},
+                                                        {"src/c.txt", "new src/c.txt"},
+                                                        {"src/d.txt", "new src/d.txt"},
+                                                        {"src/mine.txt", "the user's own"},
+                                                        {"src/new", "<folder>"},
+                                                        {"src/new/n.txt", "new src/new/n.txt"},
+                                                        {"src/sub", "<folder>"},
+                                                        {"src/sub/b.txt", "new src/sub/b.txt"}}));
 }
 
 TEST_F(TransactionTest, AnUncommittedRunLeavesEverythingAsItWas) {
@@ -137,10 +130,11 @@ TEST_F(TransactionTest, AFailureDuringTheCommitPutsEveryNameBack) {
                                                "\". " + platform::SystemErrorText(kNotFound))
           << c.what;
     }
-    EXPECT_EQ(Snapshot(folder.path() / "src"), Native({{"a.txt", "old src/a.txt"},
-                                                       {"c.txt", "old src/c.txt"},
-                                                       {"sub", "<folder>"},
-                                                       {"sub/b.txt", "old src/sub/b.txt"}}))
+    EXPECT_EQ(Snapshot(folder.path() / "src"),
+              test::NativeKeys({{"a.txt", "old src/a.txt"},
+                                {"c.txt", "old src/c.txt"},
+                                {"sub", "<folder>"},
+                                {"sub/b.txt", "old src/sub/b.txt"}}))
         << c.what;
   }
 }

@@ -73,6 +73,14 @@ inline std::string ReadFile(const std::string& path) {
   return bytes.str();
 }
 
+// Expected snapshots written with "/", as Snapshot gives them with the system's separators.
+inline std::map<std::string, std::string> NativeKeys(
+    const std::map<std::string, std::string>& files) {
+  std::map<std::string, std::string> native;
+  for (const auto& [name, bytes] : files) native[Native(name)] = bytes;
+  return native;
+}
+
 // Every file and folder below `folder` by its path relative to it, with its bytes ("<folder>"
 // for a folder): what a test compares before and after an operation that must change nothing.
 inline std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
