@@ -26,7 +26,6 @@ using test::ReadFile;
 using test::Snapshot;
 using test::TempFolder;
 using test::WriteFile;
-using Files = std::map<std::string, std::string>;
 
 // A source folder of earlier files and one of the user's own, and a run that stages new
 // versions of the earlier files, a new file and a new folder's file.
