@@ -112,8 +112,12 @@ hold_desktop() {
   done
 }
 
+# On a loaded machine Wine now and then fails to start a test program at all (no output, a few
+# hundredths of a second): a failed test runs once more, and one that fails in its own right
+# fails again, with its output shown.
 status=0
 { cmake --preset windows && cmake --build --preset windows -j2 && linux_programs && compare &&
-  hold_desktop && ctest --preset windows && end_to_end && linux_end_to_end; } || status=$?
+  hold_desktop && ctest --preset windows --repeat until-pass:2 --output-on-failure &&
+  end_to_end && linux_end_to_end; } || status=$?
 echo "test-windows: wall time $(($(date +%s) - started)) s"
 exit $status
