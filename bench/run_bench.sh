@@ -74,24 +74,33 @@ yardstick=$root/build/release/bench/yardstick
 # --- measuring helpers -----------------------------------------------------------------------
 q() { printf '%q' "$1"; }
 
-# Prints the medians (one per line) of the given commands, run in alternating rounds.
+# pairs PREPARATION COMMAND [PREPARATION COMMAND ...]: prints the medians (one per line) of the
+# commands, run in alternating rounds, each after its own untimed preparation.
 pairs() {
-  python3 bench/timeit_pairs.py --rounds "$rounds" --settle sync "$@"
+  local befores=() commands=()
+  while [ $# -ge 2 ]; do
+    befores+=(--before "$1")
+    commands+=("$2")
+    shift 2
+  done
+  [ $# -eq 0 ] || die "pairs: a preparation without its command"
+  python3 bench/timeit_pairs.py --rounds "$rounds" --settle sync "${befores[@]}" "${commands[@]}"
 }
 
 # extract_vs_unzip BOOK [with_bsdtar]: sets `result` to "lintwick unzip [bsdtar]" medians in
-# seconds. Every command empties its own output folder inside its timed command.
+# seconds. Every command's output folder is emptied untimed before it runs: deleting a tree of
+# thousands of files costs more than writing it and would blur both times alike.
 extract_vs_unzip() {
   local book=$out/$1.epub with_bsdtar=${2:-}
-  local cmds=(
-    "rm -rf $(q "$work/a") && $(q "$cli") extract $(q "$book") --source $(q "$work/a")"
-    "rm -rf $(q "$work/b") && unzip -qo $(q "$book") -d $(q "$work/b")"
+  local runs=(
+    "rm -rf $(q "$work/a")" "$(q "$cli") extract $(q "$book") --source $(q "$work/a")"
+    "rm -rf $(q "$work/b")" "unzip -qo $(q "$book") -d $(q "$work/b")"
   )
   if [ -n "$with_bsdtar" ]; then
-    cmds+=("rm -rf $(q "$work/c") && mkdir $(q "$work/c") && bsdtar -xf $(q "$book") -C $(q "$work/c")")
+    runs+=("rm -rf $(q "$work/c") && mkdir $(q "$work/c")" "bsdtar -xf $(q "$book") -C $(q "$work/c")")
   fi
   note "extract $1: lintwick vs unzip${with_bsdtar:+ vs bsdtar}, $rounds rounds"
-  result=$(pairs "${cmds[@]}" | paste -sd' ')
+  result=$(pairs "${runs[@]}" | paste -sd' ')
   check_output "$1"
 }
 
@@ -101,8 +110,8 @@ extract_vs_yardstick() {
   local book=$out/$1.epub
   note "extract $1: lintwick vs the yardstick, $rounds rounds"
   result=$(pairs \
-    "rm -rf $(q "$work/a") && $(q "$cli") extract $(q "$book") --source $(q "$work/a")" \
-    "rm -rf $(q "$work/y") && $(q "$yardstick") $(q "$out/$1.bundle") $(q "$work/y")" |
+    "rm -rf $(q "$work/a")" "$(q "$cli") extract $(q "$book") --source $(q "$work/a")" \
+    "rm -rf $(q "$work/y")" "$(q "$yardstick") $(q "$out/$1.bundle") $(q "$work/y")" |
     paste -sd' ')
 }
 
@@ -112,8 +121,9 @@ convert_vs_unzip() {
   local book=$out/$1.epub
   note "convert $1: lintwick vs unzip, $rounds rounds"
   result=$(pairs \
-    "rm -rf $(q "$work/a") $(q "$work/p.wfpx") && $(q "$cli") convert $(q "$book") --source $(q "$work/a") --project $(q "$work/p.wfpx") --quiet" \
-    "rm -rf $(q "$work/b") && unzip -qo $(q "$book") -d $(q "$work/b")" | paste -sd' ')
+    "rm -rf $(q "$work/a") $(q "$work/p.wfpx")" \
+    "$(q "$cli") convert $(q "$book") --source $(q "$work/a") --project $(q "$work/p.wfpx") --quiet" \
+    "rm -rf $(q "$work/b")" "unzip -qo $(q "$book") -d $(q "$work/b")" | paste -sd' ')
 }
 
 # Lintwick writes the manifest files below the source folder, relative to the package document
@@ -164,7 +174,7 @@ convert_vs_unzip ch50k; read -r c50k cu50k <<<"$result"
 linfo="" cinfo=""
 if [ -n "$have_ebook_meta" ]; then
   note "info ch50k: lintwick vs ebook-meta, $rounds rounds"
-  result=$(pairs "$(q "$cli") info $(q "$out/ch50k.epub")" "ebook-meta $(q "$out/ch50k.epub")" |
+  result=$(pairs : "$(q "$cli") info $(q "$out/ch50k.epub")" : "ebook-meta $(q "$out/ch50k.epub")" |
     paste -sd' ')
   read -r linfo cinfo <<<"$result"
 fi

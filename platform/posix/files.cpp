@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -120,6 +121,8 @@ bool HeldByAnotherOpener(const std::string& path) {
 
 // A file open for writing, closed at the latest when this goes.
 class WrittenFile {
+  static constexpr std::uint64_t kWriteBackThreshold = 64 * 1024;
+
  public:
   explicit WrittenFile(int fd) : fd_(fd) {}
   WrittenFile(const WrittenFile&) = delete;
@@ -130,6 +133,13 @@ class WrittenFile {
 
   void Write(const void* data, std::size_t length) {
     WriteAll(fd_, static_cast<const char*>(data), length);
+    written_ += length;
+  }
+  // Starts writing a large file's data to the disk without waiting, so that the flush of the
+  // whole run before its commit finds most of it written. Small files are left to that flush:
+  // starting thousands of tiny writes one by one costs more than it saves.
+  void StartWriteBack() {
+    if (written_ >= kWriteBackThreshold) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
   }
   // Closes the file; a write the system had deferred may fail only now.
   void Close() {
@@ -141,6 +151,7 @@ class WrittenFile {
 
  private:
   int fd_;
+  std::uint64_t written_ = 0;
 };
 
 class PosixPendingFile final : public PendingFile {
@@ -174,7 +185,10 @@ class PosixStagingFile final : public StagingFile {
   explicit PosixStagingFile(int fd) : file_(fd) {}
 
   void Write(const void* data, std::size_t length) override { file_.Write(data, length); }
-  void Finish() override { file_.Close(); }
+  void Finish() override {
+    file_.StartWriteBack();
+    file_.Close();
+  }
 
  private:
   WrittenFile file_;
