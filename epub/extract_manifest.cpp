@@ -18,6 +18,7 @@
 #include "platform/detailed_error.h"
 #include "platform/format_message.h"
 #include "platform/paths.h"
+#include "platform/windows_names.h"
 
 namespace lintwick::epub {
 
@@ -47,6 +48,40 @@ std::string TargetPath(const ManifestItem& item, const std::string& folder) {
   return platform::CollapsedPath(target_path);
 }
 
+// Every part of the item's path that Windows would refuse ends the check with its reason.
+void CheckWindowsNames(const ManifestItem& item) {
+  std::string_view rest = item.relative_name;
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find('/'), rest.find('\\'));
+    const std::string part(rest.substr(0, end));
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    const platform::WindowsNameCheck check = platform::CheckWindowsName(part);
+    std::string why;
+    switch (check.fault) {
+      case platform::WindowsNameFault::kNone:
+        continue;
+      case platform::WindowsNameFault::kDeviceName:
+        why = FormatMessage(messages::kDeviceName, {part, check.detail});
+        break;
+      case platform::WindowsNameFault::kForbiddenCharacter:
+        why = static_cast<unsigned char>(check.detail[0]) < 0x20
+                  ? FormatMessage(messages::kControlCharacter, {part})
+                  : FormatMessage(messages::kForbiddenCharacter, {part, check.detail});
+        break;
+      case platform::WindowsNameFault::kEndsInDot:
+        why = FormatMessage(messages::kEndsInDot, {part});
+        break;
+      case platform::WindowsNameFault::kEndsInSpace:
+        why = FormatMessage(messages::kEndsInSpace, {part});
+        break;
+      case platform::WindowsNameFault::kTooLong:
+        why = FormatMessage(messages::kNameTooLong, {part});
+        break;
+    }
+    throw std::runtime_error(FormatMessage(messages::kNotAWindowsName, {item.entry_name, why}));
+  }
+}
+
 [[noreturn]] void ThrowMissingItem(const Book& book, const ManifestItem& item) {
   const std::string id = item.element == nullptr ? "" : xml::AttributeValue(*item.element, "id");
   throw platform::DetailedError(
@@ -69,7 +104,9 @@ unsigned WritingThreads(std::size_t files, IndependentTargets& targets) {
 
 }  // namespace
 
-void CheckManifestFiles(const Book& book, const std::string& source_folder) {
+void CheckManifestFiles(const Book& book, const std::string& source_folder, FileNames names) {
+  const bool windows_names_only =
+      names == FileNames::kWindows || platform::kNativePathStyle == platform::PathStyle::kWindows;
   if (source_folder.empty()) throw std::runtime_error(messages::kEmptySourceFolder);
   const xml::Element* root = book.package_document.RootElement();
   const xml::Element* manifest =
@@ -93,6 +130,7 @@ void CheckManifestFiles(const Book& book, const std::string& source_folder) {
     if (book.encryption.Of(item.entry_name) == Protection::kEncrypted) {
       throw std::runtime_error(platform::FormatMessage(messages::kProtectedBook, {item.href}));
     }
+    if (windows_names_only) CheckWindowsNames(item);
     if (first_written == nullptr) first_written = &item;
   }
   // A file where the source folder should be: the first item would find no folder to go to.

@@ -11,11 +11,19 @@
 
 namespace lintwick::epub {
 
+// The names the files of the source folder may have.
+enum class FileNames {
+  kNative,   // any this system can hold
+  kWindows,  // only those Windows can hold as well: the folder is for Weftpress
+};
+
 // Checks, before anything is written, what the extraction can know in advance: a source folder
-// is named and is no file, the package document has a manifest, and every item names an entry
-// of the book (or is passed over by the href rules). Throws std::runtime_error with the message
-// to show; a missing item's error is a platform::DetailedError that names it.
-void CheckManifestFiles(const Book& book, const std::string& source_folder);
+// is named and is no file, the package document has a manifest, every item names an entry of
+// the book (or is passed over by the href rules), and, with FileNames::kWindows or on Windows,
+// every item's path is one Windows can hold. Throws std::runtime_error with the message to
+// show; a missing item's error is a platform::DetailedError that names it.
+void CheckManifestFiles(const Book& book, const std::string& source_folder,
+                        FileNames names = FileNames::kNative);
 
 // What the next run did with what an interrupted one left, to tell the user once.
 using Notice = std::function<void(const std::string&)>;

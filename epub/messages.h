@@ -72,6 +72,15 @@ inline constexpr const char* kCannotCreateFile = commit::messages::kCannotCreate
 // its href.
 inline constexpr const char* kProtectedBook =
     "This book is protected by encryption (DRM) and cannot be converted: %s";
+// A manifest item whose file Windows could not hold: %s is the item's entry in the book, then
+// why, one of the texts below.
+inline constexpr const char* kNotAWindowsName = "\"%s\" is not a valid file name on Windows: %s";
+inline constexpr const char* kDeviceName = "\"%s\" names the device %s";
+inline constexpr const char* kForbiddenCharacter = "\"%s\" holds the character \"%s\"";
+inline constexpr const char* kControlCharacter = "\"%s\" holds a control character";
+inline constexpr const char* kEndsInDot = "\"%s\" ends in a dot";
+inline constexpr const char* kEndsInSpace = "\"%s\" ends in a space";
+inline constexpr const char* kNameTooLong = "\"%s\" is longer than 255 characters";
 // The cause of a missing item's error, for those who show more than the message.
 inline constexpr const char* kMissingItemCause =
     "the manifest item \"%s\" (href \"%s\") names the entry \"%s\", which the book does not "

@@ -16,7 +16,7 @@ bool ConvertBook(const epub::Book& book, const ProjectInputs& inputs, BuilderSer
   if (display.starting) display.starting();
   ProjectBuilder builder(inputs, services);
   if (!builder.Prepare()) return false;
-  epub::CheckManifestFiles(book, inputs.source_folder);
+  epub::CheckManifestFiles(book, inputs.source_folder, epub::FileNames::kWindows);
   // Both halves are staged in full before either replaces anything, and the commit gives all
   // their names or none: the source folder and the project are either as they were or new.
   const commit::PlaceHold hold(book.file_name, inputs.source_folder, inputs.project_path);
