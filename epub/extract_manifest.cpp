@@ -97,8 +97,9 @@ constexpr std::size_t kFilesForMoreThreads = 64;
 constexpr unsigned kMostWritingThreads = 4;
 
 // How many threads write the files: several only when the order of writing cannot matter.
-unsigned WritingThreads(std::size_t files, IndependentTargets& targets) {
+unsigned WritingThreads(std::size_t files, IndependentTargets& targets, unsigned asked) {
   if (files < kFilesForMoreThreads || !targets.AreIndependent()) return 1;
+  if (asked != 0) return asked;
   return std::clamp(std::thread::hardware_concurrency(), 1u, kMostWritingThreads);
 }
 
@@ -143,7 +144,8 @@ void CheckManifestFiles(const Book& book, const std::string& source_folder, File
 }
 
 void StageManifestFiles(const Book& book, const std::string& source_folder,
-                        ProgressIndicator& progress, commit::Transaction& transaction) {
+                        ProgressIndicator& progress, commit::Transaction& transaction,
+                        unsigned threads_asked) {
   const std::size_t count = book.manifest.items.size();
   if (count == 0) return;
   progress.SetMaximum(static_cast<int>(count - 1));
@@ -182,7 +184,7 @@ void StageManifestFiles(const Book& book, const std::string& source_folder,
   // Which items were written to a name of their own: a second item naming the same file adds
   // nothing to the commit.
   std::vector<char> written(to_write.size(), 0);
-  const unsigned threads = WritingThreads(to_write.size(), targets);
+  const unsigned threads = WritingThreads(to_write.size(), targets, threads_asked);
   std::vector<std::unique_ptr<EntryReader>> readers(threads);
   commit::FolderChain folders;
   std::mutex folders_mutex;
@@ -244,12 +246,12 @@ void StageManifestFiles(const Book& book, const std::string& source_folder,
 }
 
 void ExtractManifestFiles(const Book& book, const std::string& source_folder,
-                          ProgressIndicator& progress, const Notice& notice) {
+                          ProgressIndicator& progress, const Notice& notice, unsigned threads) {
   CheckManifestFiles(book, source_folder);
   const commit::PlaceHold hold(book.file_name, source_folder, "");
   if (notice && !hold.notice().empty()) notice(hold.notice());
   commit::Transaction transaction(hold);
-  StageManifestFiles(book, source_folder, progress, transaction);
+  StageManifestFiles(book, source_folder, progress, transaction, threads);
   transaction.Commit();
 }
 

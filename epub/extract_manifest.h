@@ -33,13 +33,17 @@ using Notice = std::function<void(const std::string&)>;
 // transaction's commit gives the files their names. An item whose target would lie outside
 // the source folder is passed over. A file that the commit could not replace is refused before
 // anything is written. A failure while writing throws std::runtime_error with the message to
-// show; the transaction then removes what was staged.
+// show; the transaction then removes what was staged. A book of many files whose order of
+// writing cannot matter is written on `threads` threads at once (0: one for each core, four at
+// most); any other on one.
 void StageManifestFiles(const Book& book, const std::string& source_folder,
-                        ProgressIndicator& progress, commit::Transaction& transaction);
+                        ProgressIndicator& progress, commit::Transaction& transaction,
+                        unsigned threads = 0);
 
 // The checks, then the source folder held, StageManifestFiles and the commit in one call: the
 // source folder holds either what it held before or every file of the book, whatever happens.
 void ExtractManifestFiles(const Book& book, const std::string& source_folder,
-                          ProgressIndicator& progress, const Notice& notice = {});
+                          ProgressIndicator& progress, const Notice& notice = {},
+                          unsigned threads = 0);
 
 }  // namespace lintwick::epub

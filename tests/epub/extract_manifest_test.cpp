@@ -35,11 +35,15 @@ class RecordingProgress : public ProgressIndicator {
   std::vector<int> positions;
 };
 
+// Books of many files are written on this many threads, however many cores the machine has, so
+// that the tests of them take the same way everywhere.
+constexpr unsigned kWritingThreads = 3;
+
 // What extracting `book` to `source` raised; "" when it succeeded.
 std::string ExtractionFailure(const Book& book, const std::string& source,
                               ProgressIndicator& progress) {
   try {
-    ExtractManifestFiles(book, source, progress);
+    ExtractManifestFiles(book, source, progress, {}, kWritingThreads);
   } catch (const std::exception& error) {
     return error.what();
   }
@@ -292,6 +296,21 @@ TEST_F(ExtractionTest, ABookOfManyFilesComesOutAsIfWrittenOneByOne) {
   std::vector<int> expected_positions;
   for (int n = 0; n < ManyFiles::kCount; ++n) expected_positions.push_back(n);
   EXPECT_EQ(progress_.positions, expected_positions);
+}
+
+// The first two items of a book of many files name the same file, the first a large one that
+// takes long to write: written at once, the file would end up with the first item's bytes, or
+// a mix of both, rather than the later item's.
+TEST_F(ExtractionTest, InABookOfManyFilesTheLaterOfTwoItemsNamingOneFileWins) {
+  std::string items = Item("big", "Text/ch050.xhtml") + Item("small", "Text/../Text/ch050.xhtml");
+  for (int n = 1; n < 100; ++n) items += Item(ManyFiles::Id(n), ManyFiles::Href(n + 100));
+  EpubBuilder builder("OEBPS/p.opf", PackageXml("", items));
+  builder.Add("OEBPS/Text/ch050.xhtml", std::string(4000000, 'b'), zip::kStored);
+  for (int n = 1; n < 100; ++n) builder.Add("OEBPS/" + ManyFiles::Href(n + 100), "page");
+  builder.Add("OEBPS/Text/../Text/ch050.xhtml", "the later item");
+  Open(builder);
+  EXPECT_EQ(Extract(), "");
+  EXPECT_EQ(ReadFile(Source("Text/ch050.xhtml")), "the later item");
 }
 
 // Damage in several places of a book of many files: the failure reported is the first in the

@@ -70,6 +70,7 @@ TEST(OrderedJobs, TheFirstFailureInOrderWinsOverAnEarlierOneInTime) {
   std::mutex mutex;
   std::condition_variable seven_failed_signal;
   bool seven_failed = false;
+  bool seven_failed_before_five = false;
   std::atomic<std::size_t> started = 0;
   std::vector<std::size_t> finished;
   try {
@@ -79,7 +80,8 @@ TEST(OrderedJobs, TheFirstFailureInOrderWinsOverAnEarlierOneInTime) {
           ++started;
           if (index == 5) {
             std::unique_lock lock(mutex);
-            seven_failed_signal.wait_for(lock, 10s, [&] { return seven_failed; });
+            seven_failed_before_five =
+                seven_failed_signal.wait_for(lock, 10s, [&] { return seven_failed; });
             throw std::runtime_error("five");
           }
           if (index == 7) {
@@ -97,6 +99,9 @@ TEST(OrderedJobs, TheFirstFailureInOrderWinsOverAnEarlierOneInTime) {
   } catch (const std::runtime_error& error) {
     EXPECT_STREQ(error.what(), "five");
   }
+  // Without a second thread job 7 never starts while job 5 waits, and the order of the
+  // failures shows nothing.
+  EXPECT_TRUE(seven_failed_before_five) << "job 7 did not run beside job 5";
   EXPECT_EQ(finished, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
   EXPECT_LT(started, kCount) << "jobs went on after the failures";
 }
