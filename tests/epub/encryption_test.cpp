@@ -163,9 +163,10 @@ TEST(Encryption, ObfuscatedFontsAreWrittenAsTheOriginals) {
   }
   // A font listed twice is undone once; the first listing counts.
   listed += EncryptedData("http://ns.adobe.com/pdf/enc#RC", "OEBPS/Fonts/a.ttf");
-  // The identifier's white space is no part of the key.
-  EpubBuilder builder("OEBPS/content.opf",
-                      Package(std::string("\n  ") + kIdentifier + " \t\r\n", items));
+  // The identifier's white space, around it and inside it, is no part of the key.
+  EpubBuilder builder(
+      "OEBPS/content.opf",
+      Package("\n  urn:uuid:0f2d6c6a-1a3b-4c5d- 8e9f-\t0a1b2c\r\n3d4e5f \t\r\n", items));
   builder.Add("META-INF/encryption.xml", EncryptionXml(listed), zip::kDeflated);
   for (const Font& font : fonts) {
     const std::string stored = font.idpf ? Obfuscated(font.original, kIdpfKey, 1040)
