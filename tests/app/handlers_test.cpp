@@ -8,7 +8,6 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <string>
@@ -678,20 +677,104 @@ TEST(Handlers, WindowsPathsFromDialogsAndDropsTakeBackslashes) {
   EXPECT_EQ(f.handlers->oepub().file_name, "C:\\Books\\Gone.epub");
 }
 
-// The window's failures of a conversion, with and without an earlier conversion at the same
-// paths: the box shows the message as it stands, and nothing below the book's folder changes.
-TEST(Handlers, AFailedConversionLeavesTheFilesAsTheyWere) {
+// A failure of a conversion in the window: the last of the book's two items, or the fields,
+// make it fail.
+struct WindowFailure {
   enum class Last { kSound, kMissing, kDamaged, kWrongCrc, kLarge };
-  struct Case {
-    const char* what;
-    Last last;
-    std::function<void(Fixture&)> change;  // the fields, or the files, before Convert
-    MessageBox box;
-    bool full_disk = false;
-    bool read_only_subfolder = false;  // AliceSource/z, where the last item goes
-  };
-  const auto error = [](const std::string& text) { return Box("Lintwick", text, BoxIcon::kError); };
-  const Case cases[] = {
+  const char* what;
+  Last last;
+  std::function<void(Fixture&)> change;  // the fields, or the files, before Convert
+  MessageBox box;
+  bool full_disk = false;
+  bool read_only_subfolder = false;  // AliceSource/z, where the last item goes
+};
+
+MessageBox ErrorBox(const std::string& text) {
+  return Box("Lintwick", text, BoxIcon::kError);
+}
+
+// Tried with and without an earlier conversion at the same paths: the box shows the message as
+// it stands, and nothing below the book's folder changes.
+void ExpectAFailureThatChangesNothing(const WindowFailure& c) {
+  using Last = WindowFailure::Last;
+  for (const bool earlier : {false, true}) {
+    const std::string what = std::string(c.what) + (earlier ? ", over an earlier one" : "");
+    SCOPED_TRACE(what);
+    Fixture f;
+    const auto write_book = [&](Last last) {
+      lintwick::test::EpubBuilder builder(
+          "OEBPS/content.opf",
+          "<package xmlns=\"http://www.idpf.org/2007/opf\"><metadata "
+          "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>T</dc:title></metadata>"
+          "<manifest>" +
+              lintwick::test::Item("a", "Text/a.xhtml") +
+              lintwick::test::Item("z", "z/last.xhtml") +
+              "</manifest><spine><itemref idref=\"a\"/><itemref idref=\"z\"/></spine>"
+              "</package>");
+      builder.Add("OEBPS/Text/a.xhtml", last == Last::kSound ? "old A" : "new A");
+      if (last == Last::kSound) builder.Add("OEBPS/z/last.xhtml", "old last");
+      if (last == Last::kDamaged) {
+        lintwick::test::zip::Entry& entry =
+            builder.Add("OEBPS/z/last.xhtml", lintwick::test::zip::DeflateFailingHalfway(), 99);
+        entry.local.method = entry.central.method = lintwick::test::zip::kDeflated;
+      }
+      if (last == Last::kWrongCrc) {
+        builder.Add("OEBPS/z/last.xhtml", "new last", lintwick::test::zip::kDeflated)
+            .central.crc32 ^= 1;
+      }
+      if (last == Last::kLarge) builder.Add("OEBPS/z/last.xhtml", std::string(300000, 'x'));
+      // The book is held while it is open: a new book goes to a new name, then takes the old.
+      fs::remove(PathFromUtf8(f.book));
+      WriteFile(f.book, builder.Bytes());
+    };
+    write_book(Last::kSound);
+    f.OpenBook();
+    if (earlier) {
+      f.Convert();
+      ASSERT_EQ(f.prompter.boxes.size(), 1u);
+      f.prompter.boxes.clear();
+    }
+    f.handlers.reset();  // lets go of the book
+    write_book(c.last);
+    f.handlers.emplace(
+        f.view, f.prompter, f.host,
+        ConversionServices{f.clock, f.guids, project::BuiltinTemplate(), f.folder.Path("appdata")},
+        kNativePathStyle);
+    f.handlers->FormCreate();
+    f.OpenBook();
+    if (c.change) c.change(f);
+    const fs::path subfolder = PathFromUtf8(f.folder.Path("AliceSource/z"));
+    if (c.read_only_subfolder) {
+      fs::create_directories(subfolder);
+      fs::permissions(subfolder, fs::perms::owner_write, fs::perm_options::remove);
+    }
+    const auto before = lintwick::test::Snapshot(f.folder.path());
+#ifndef _WIN32
+    rlimit saved{};
+    const auto saved_handler = std::signal(SIGXFSZ, SIG_IGN);
+    if (c.full_disk) {
+      getrlimit(RLIMIT_FSIZE, &saved);
+      rlimit limited = saved;
+      limited.rlim_cur = 100000;
+      setrlimit(RLIMIT_FSIZE, &limited);
+    }
+#endif
+    f.Convert();
+#ifndef _WIN32
+    if (c.full_disk) setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, saved_handler);
+#endif
+    ExpectBoxes(f.prompter.boxes, {c.box}, f);
+    EXPECT_EQ(lintwick::test::Snapshot(f.folder.path()), before);
+    if (c.read_only_subfolder)
+      fs::permissions(subfolder, fs::perms::owner_write, fs::perm_options::add);
+  }
+}
+
+TEST(Handlers, AFailedConversionLeavesTheFilesAsTheyWere) {
+  using Last = WindowFailure::Last;
+  const auto error = ErrorBox;
+  const WindowFailure cases[] = {
       {"the last manifest item missing", Last::kMissing, nullptr,
        error("The specified file was not found.")},
       {"the last entry damaged", Last::kDamaged, nullptr, error("data error.")},
@@ -700,9 +783,6 @@ TEST(Handlers, AFailedConversionLeavesTheFilesAsTheyWere) {
 #ifndef _WIN32
       {"the disk full at the last item", Last::kLarge, nullptr,
        error("Cannot create file \"{dir}/AliceSource/z/last.xhtml\". File too large."), true},
-      {"a read-only subfolder of the source folder", Last::kSound, nullptr,
-       error("Cannot create file \"{dir}/AliceSource/z/last.xhtml\". Permission denied."), false,
-       true},
 #endif
       {"the project folder missing", Last::kSound,
        [](Fixture& f) { f.view.fields[Field::fich] = f.folder.Path("missing/Alice.wfpx"); },
@@ -717,88 +797,18 @@ TEST(Handlers, AFailedConversionLeavesTheFilesAsTheyWere) {
        [](Fixture& f) { f.view.fields[Field::templateedit] = f.folder.Path("gone.wfpx"); },
        error("The template file \"{dir}/gone.wfpx\" was not found.")},
   };
-  for (const Case& c : cases) {
-#ifndef _WIN32
-    // Permissions do not hold back the superuser.
-    if (c.read_only_subfolder && geteuid() == 0) {
-      std::cout << "not shown as the superuser: " << c.what << "\n";
-      continue;
-    }
-#endif
-    for (const bool earlier : {false, true}) {
-      const std::string what = std::string(c.what) + (earlier ? ", over an earlier one" : "");
-      SCOPED_TRACE(what);
-      Fixture f;
-      const auto write_book = [&](Last last) {
-        lintwick::test::EpubBuilder builder(
-            "OEBPS/content.opf",
-            "<package xmlns=\"http://www.idpf.org/2007/opf\"><metadata "
-            "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>T</dc:title></metadata>"
-            "<manifest>" +
-                lintwick::test::Item("a", "Text/a.xhtml") +
-                lintwick::test::Item("z", "z/last.xhtml") +
-                "</manifest><spine><itemref idref=\"a\"/><itemref idref=\"z\"/></spine>"
-                "</package>");
-        builder.Add("OEBPS/Text/a.xhtml", last == Last::kSound ? "old A" : "new A");
-        if (last == Last::kSound) builder.Add("OEBPS/z/last.xhtml", "old last");
-        if (last == Last::kDamaged) {
-          lintwick::test::zip::Entry& entry =
-              builder.Add("OEBPS/z/last.xhtml", lintwick::test::zip::DeflateFailingHalfway(), 99);
-          entry.local.method = entry.central.method = lintwick::test::zip::kDeflated;
-        }
-        if (last == Last::kWrongCrc) {
-          builder.Add("OEBPS/z/last.xhtml", "new last", lintwick::test::zip::kDeflated)
-              .central.crc32 ^= 1;
-        }
-        if (last == Last::kLarge) builder.Add("OEBPS/z/last.xhtml", std::string(300000, 'x'));
-        // The book is held while it is open: a new book goes to a new name, then takes the old.
-        fs::remove(PathFromUtf8(f.book));
-        WriteFile(f.book, builder.Bytes());
-      };
-      write_book(Last::kSound);
-      f.OpenBook();
-      if (earlier) {
-        f.Convert();
-        ASSERT_EQ(f.prompter.boxes.size(), 1u);
-        f.prompter.boxes.clear();
-      }
-      f.handlers.reset();  // lets go of the book
-      write_book(c.last);
-      f.handlers.emplace(f.view, f.prompter, f.host,
-                         ConversionServices{f.clock, f.guids, project::BuiltinTemplate(),
-                                            f.folder.Path("appdata")},
-                         kNativePathStyle);
-      f.handlers->FormCreate();
-      f.OpenBook();
-      if (c.change) c.change(f);
-      const fs::path subfolder = PathFromUtf8(f.folder.Path("AliceSource/z"));
-      if (c.read_only_subfolder) {
-        fs::create_directories(subfolder);
-        fs::permissions(subfolder, fs::perms::owner_write, fs::perm_options::remove);
-      }
-      const auto before = lintwick::test::Snapshot(f.folder.path());
-#ifndef _WIN32
-      rlimit saved{};
-      const auto saved_handler = std::signal(SIGXFSZ, SIG_IGN);
-      if (c.full_disk) {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit limited = saved;
-        limited.rlim_cur = 100000;
-        setrlimit(RLIMIT_FSIZE, &limited);
-      }
-#endif
-      f.Convert();
-#ifndef _WIN32
-      if (c.full_disk) setrlimit(RLIMIT_FSIZE, &saved);
-      std::signal(SIGXFSZ, saved_handler);
-#endif
-      ExpectBoxes(f.prompter.boxes, {c.box}, f);
-      EXPECT_EQ(lintwick::test::Snapshot(f.folder.path()), before);
-      if (c.read_only_subfolder)
-        fs::permissions(subfolder, fs::perms::owner_write, fs::perm_options::add);
-    }
-  }
+  for (const WindowFailure& c : cases) ExpectAFailureThatChangesNothing(c);
 }
+
+#ifndef _WIN32
+TEST(Handlers, AReadOnlySubfolderLeavesTheFilesAsTheyWere) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold back the superuser";
+  ExpectAFailureThatChangesNothing(
+      {"a read-only subfolder of the source folder", WindowFailure::Last::kSound, nullptr,
+       ErrorBox("Cannot create file \"{dir}/AliceSource/z/last.xhtml\". Permission denied."), false,
+       true});
+}
+#endif
 
 // What an interrupted conversion left in the places is put in order and told once, in a plain
 // box before the conversion's own; a conversion that another holds the places of is refused in

@@ -9,7 +9,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <iostream>
 #include <map>
 #include <sstream>
 
@@ -266,19 +265,96 @@ Outcome RunWithFileSizeLimit(const std::vector<std::string>& arguments, rlim_t l
   return outcome;
 }
 
-// Each failure of a conversion, with and without an earlier conversion at the same paths: the
-// message names the book, and the source folder and the project are exactly as they were.
-TEST(ConvertFailures, LeaveTheSourceFolderAndTheProjectAsTheyWere) {
+// A failure of a conversion: the last of the book's two items, or the options, make it fail.
+struct ConvertFailure {
   enum class Last { kGood, kMissing, kDamaged, kWrongCrc, kLarge };
-  struct Case {
-    const char* what;
-    Last last;
-    std::vector<std::string> options;  // "@" stands for the test's folder
-    std::string err;                   // "@" as above; a final "*" matches any rest
-    bool full_disk = false;
-    bool read_only_subfolder = false;  // BookSource/z, which the last item goes to
-  };
-  const Case cases[] = {
+  const char* what;
+  Last last;
+  std::vector<std::string> options;  // "@" stands for the test's folder
+  std::string err;                   // "@" as above; a final "*" matches any rest
+  bool full_disk = false;
+  bool read_only_subfolder = false;  // BookSource/z, which the last item goes to
+};
+
+// "@" in the text stands for the folder `root`.
+std::string ExpandRoot(std::string text, const std::string& root) {
+  for (std::size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, root);
+  return text;
+}
+
+// Tried with and without an earlier conversion at the same paths: the message names the book,
+// and the source folder and the project are exactly as they were.
+void ExpectAFailureThatChangesNothing(const ConvertFailure& c) {
+  using Last = ConvertFailure::Last;
+  for (const bool earlier : {false, true}) {
+    test::TempFolder folder;
+    const std::string root = folder.Path("");
+    const std::string book = folder.Path("Book.epub");
+    const auto write_book = [&](Last last) {
+      test::EpubBuilder builder(
+          "OEBPS/content.opf",
+          "<package xmlns=\"http://www.idpf.org/2007/opf\"><metadata "
+          "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>T</dc:title></metadata>"
+          "<manifest>" +
+              Item("a", "Text/a.xhtml") + Item("z", "z/last.xhtml") +
+              "</manifest><spine><itemref idref=\"a\"/><itemref idref=\"z\"/></spine>"
+              "</package>");
+      builder.Add("OEBPS/Text/a.xhtml", last == Last::kGood ? "old A" : "new A");
+      if (last == Last::kGood) builder.Add("OEBPS/z/last.xhtml", "old last");
+      if (last == Last::kDamaged) {
+        test::zip::Entry& entry =
+            builder.Add("OEBPS/z/last.xhtml", test::zip::DeflateFailingHalfway(), 99);
+        entry.local.method = entry.central.method = test::zip::kDeflated;
+      }
+      if (last == Last::kWrongCrc) {
+        builder.Add("OEBPS/z/last.xhtml", "new last", test::zip::kDeflated).central.crc32 ^= 1;
+      }
+      if (last == Last::kLarge) {
+        builder.Add("OEBPS/z/last.xhtml", std::string(300000, 'x'), test::zip::kStored);
+      }
+      test::WriteFile(book, builder.Bytes());
+    };
+    test::WriteFile(folder.Path("bad.wfpx"), "not a template");
+    std::filesystem::create_directories(folder.Path("a folder"));
+    if (earlier) {
+      write_book(Last::kGood);
+      ASSERT_EQ(RunCommand({"convert", book, "--quiet"}).status, kExitDone) << c.what;
+    }
+    write_book(c.last);
+    const std::filesystem::path subfolder = folder.Path("BookSource/z");
+    if (c.read_only_subfolder) {
+      std::filesystem::create_directories(subfolder);
+      std::filesystem::permissions(subfolder, std::filesystem::perms::owner_write,
+                                   std::filesystem::perm_options::remove);
+    }
+    const auto before = test::Snapshot(folder.path());
+
+    std::vector<std::string> arguments = {"convert", book, "--quiet"};
+    const std::string folder_name = root.substr(0, root.size() - 1);
+    for (const std::string& option : c.options)
+      arguments.push_back(ExpandRoot(option, folder_name));
+    const Outcome outcome =
+        c.full_disk ? RunWithFileSizeLimit(arguments, 100000) : RunCommand(arguments);
+    const std::string what = std::string(c.what) + (earlier ? ", over an earlier one" : "");
+    EXPECT_EQ(outcome.status, kExitFailure) << what;
+    const std::string expected = ExpandRoot(c.err, folder_name);
+    if (expected.ends_with("*")) {
+      EXPECT_TRUE(outcome.err.starts_with(expected.substr(0, expected.size() - 1)))
+          << what << ": " << outcome.err;
+    } else {
+      EXPECT_EQ(outcome.err, expected) << what;
+    }
+    EXPECT_EQ(test::Snapshot(folder.path()), before) << what;
+    if (c.read_only_subfolder) {
+      std::filesystem::permissions(subfolder, std::filesystem::perms::owner_write,
+                                   std::filesystem::perm_options::add);
+    }
+  }
+}
+
+TEST(ConvertFailures, LeaveTheSourceFolderAndTheProjectAsTheyWere) {
+  using Last = ConvertFailure::Last;
+  const ConvertFailure cases[] = {
       {"an empty title",
        Last::kGood,
        {"--title", ""},
@@ -294,13 +370,6 @@ TEST(ConvertFailures, LeaveTheSourceFolderAndTheProjectAsTheyWere) {
        Last::kWrongCrc,
        {},
        "lintwick-cli: @/Book.epub: CRC Error in \"OEBPS/z/last.xhtml\"\n"},
-      {"a read-only subfolder of the source folder",
-       Last::kGood,
-       {},
-       "lintwick-cli: @/Book.epub: Cannot create file \"@/BookSource/z/last.xhtml\". Permission "
-       "denied\n",
-       false,
-       true},
       {"the disk full at the last item",
        Last::kLarge,
        {},
@@ -326,80 +395,19 @@ TEST(ConvertFailures, LeaveTheSourceFolderAndTheProjectAsTheyWere) {
        "lintwick-cli: @/Book.epub: Fatal Error: Error: this project file is invalid (error: "
        "0A)\nin the template \"@/bad.wfpx\"\n"},
   };
-  const auto expand = [](std::string text, const std::string& root) {
-    for (std::size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, root);
-    return text;
-  };
-  for (const Case& c : cases) {
-    // Permissions do not hold back the superuser.
-    if (c.read_only_subfolder && geteuid() == 0) {
-      std::cout << "not shown as the superuser: " << c.what << "\n";
-      continue;
-    }
-    for (const bool earlier : {false, true}) {
-      test::TempFolder folder;
-      const std::string root = folder.Path("");
-      const std::string book = folder.Path("Book.epub");
-      const auto write_book = [&](Last last) {
-        test::EpubBuilder builder(
-            "OEBPS/content.opf",
-            "<package xmlns=\"http://www.idpf.org/2007/opf\"><metadata "
-            "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>T</dc:title></metadata>"
-            "<manifest>" +
-                Item("a", "Text/a.xhtml") + Item("z", "z/last.xhtml") +
-                "</manifest><spine><itemref idref=\"a\"/><itemref idref=\"z\"/></spine>"
-                "</package>");
-        builder.Add("OEBPS/Text/a.xhtml", last == Last::kGood ? "old A" : "new A");
-        if (last == Last::kGood) builder.Add("OEBPS/z/last.xhtml", "old last");
-        if (last == Last::kDamaged) {
-          test::zip::Entry& entry =
-              builder.Add("OEBPS/z/last.xhtml", test::zip::DeflateFailingHalfway(), 99);
-          entry.local.method = entry.central.method = test::zip::kDeflated;
-        }
-        if (last == Last::kWrongCrc) {
-          builder.Add("OEBPS/z/last.xhtml", "new last", test::zip::kDeflated).central.crc32 ^= 1;
-        }
-        if (last == Last::kLarge) {
-          builder.Add("OEBPS/z/last.xhtml", std::string(300000, 'x'), test::zip::kStored);
-        }
-        test::WriteFile(book, builder.Bytes());
-      };
-      test::WriteFile(folder.Path("bad.wfpx"), "not a template");
-      std::filesystem::create_directories(folder.Path("a folder"));
-      if (earlier) {
-        write_book(Last::kGood);
-        ASSERT_EQ(RunCommand({"convert", book, "--quiet"}).status, kExitDone) << c.what;
-      }
-      write_book(c.last);
-      const std::filesystem::path subfolder = folder.Path("BookSource/z");
-      if (c.read_only_subfolder) {
-        std::filesystem::create_directories(subfolder);
-        std::filesystem::permissions(subfolder, std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::remove);
-      }
-      const auto before = test::Snapshot(folder.path());
+  for (const ConvertFailure& c : cases) ExpectAFailureThatChangesNothing(c);
+}
 
-      std::vector<std::string> arguments = {"convert", book, "--quiet"};
-      const std::string folder_name = root.substr(0, root.size() - 1);
-      for (const std::string& option : c.options) arguments.push_back(expand(option, folder_name));
-      const Outcome outcome =
-          c.full_disk ? RunWithFileSizeLimit(arguments, 100000) : RunCommand(arguments);
-      const std::string what = std::string(c.what) + (earlier ? ", over an earlier one" : "");
-      EXPECT_EQ(outcome.status, kExitFailure) << what;
-      const std::string expected = expand(c.err, folder_name);
-      if (expected.ends_with("*")) {
-        EXPECT_TRUE(outcome.err.starts_with(expected.substr(0, expected.size() - 1)))
-            << what << ": " << outcome.err;
-      } else {
-        EXPECT_EQ(outcome.err, expected) << what;
-      }
-      EXPECT_EQ(test::Snapshot(folder.path()), before) << what;
-      if (c.read_only_subfolder) {
-        std::filesystem::permissions(subfolder, std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::add);
-      }
-    }
-  }
+TEST(ConvertFailures, AReadOnlySubfolderLeavesTheSourceFolderAndTheProjectAsTheyWere) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold back the superuser";
+  ExpectAFailureThatChangesNothing(
+      {"a read-only subfolder of the source folder",
+       ConvertFailure::Last::kGood,
+       {},
+       "lintwick-cli: @/Book.epub: Cannot create file \"@/BookSource/z/last.xhtml\". Permission "
+       "denied\n",
+       false,
+       true});
 }
 
 #endif

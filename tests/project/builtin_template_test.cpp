@@ -57,20 +57,35 @@ TEST(BuiltinTemplate, TheZlibInUseDeflatesAsTheReferenceDoes) {
   EXPECT_EQ(crc, 0xE6268CACu) << "zlib " << zlibVersion();
 }
 
+// Every entry's name and bytes, one after another in the order saved, each name followed by a
+// line break: their size and CRC-32 as Python's zipfile reads the built-in template, its names
+// ordered without regard to case.
+constexpr std::size_t kEntriesSize = 73211;
+constexpr std::uint32_t kEntriesCrc = 0x64876e02u;
+// The size and CRC-32 of the built-in template saved again, its entries' time the fixed clock's:
+// the archive that unzip -t passes and whose entries Python's zipfile reads as the template's.
+constexpr std::size_t kSavedSize = 26002;
+constexpr std::uint32_t kSavedCrc = 0xb5587cd7u;
+
+std::uint32_t Crc32(const std::string& bytes) {
+  return static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+}
+
 TEST(BuiltinTemplate, StoreRoundTripKeepsEveryNameAndByteInSortedOrder) {
   const TZipFile archive = LoadBuiltin();
   TQFichMag store;
   store.LoadFromZip(archive);
   const std::unique_ptr<TZipFile> saved = store.SaveToZip();
-  ASSERT_EQ(saved->Count(), archive.Count());
-  std::map<std::string, std::string> original;
-  for (std::int32_t i = 0; i < archive.Count(); ++i) {
-    original[archive.GetName(i)] = archive.GetUncompressed(i);
-  }
+  ASSERT_EQ(saved->Count(), 64);
+  std::string entries;
   for (std::int32_t i = 0; i < saved->Count(); ++i) {
-    ASSERT_TRUE(original.contains(saved->GetName(i))) << saved->GetName(i);
-    EXPECT_EQ(saved->GetUncompressed(i), original.at(saved->GetName(i))) << saved->GetName(i);
+    entries += saved->GetName(i) + "\n" + saved->GetUncompressed(i);
   }
+  EXPECT_EQ(entries.size(), kEntriesSize);
+  EXPECT_EQ(
+      crc32(0, reinterpret_cast<const Bytef*>(entries.data()), static_cast<uInt>(entries.size())),
+      kEntriesCrc);
   const std::vector<std::string> first = {"btnbar.txt", "complogo.bmp", "ctxmenu.txt",
                                           "datamisc\\Button0"};
   for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(saved->GetName(i), first[i]);
@@ -91,7 +106,10 @@ TEST(BuiltinTemplate, KeptDeflatedBytesSaveExactlyAsDeflatingAgain) {
     store.SaveToZip()->SaveToStream(bytes);
     return bytes.str();
   };
-  EXPECT_TRUE(saved_bytes(kept) == saved_bytes(deflated_again));
+  const std::string saved_kept = saved_bytes(kept);
+  EXPECT_EQ(saved_kept.size(), kSavedSize);
+  EXPECT_EQ(Crc32(saved_kept), kSavedCrc);
+  EXPECT_TRUE(saved_kept == saved_bytes(deflated_again));
 
   std::istringstream replacement("<wftoc/>");
   kept.AddEntry("toc.xml", &replacement);
