@@ -1,9 +1,21 @@
 // The messages of writing a run's files all or nothing, shown to the user as they are.
 #pragma once
 
+#include <stdexcept>
+#include <string>
+
+#include "platform/format_message.h"
+#include "platform/platform.h"
+
 namespace lintwick::commit::messages {
 
 inline constexpr const char* kCannotCreateFile = "Cannot create file \"%s\". %s";
+// Every file of a run that cannot be made, checked, written or given its name is reported so,
+// with the system's own words for why.
+inline std::runtime_error CannotCreateFile(const std::string& path,
+                                           const platform::OsError& error) {
+  return std::runtime_error(platform::FormatMessage(kCannotCreateFile, {path, error.what()}));
+}
 inline constexpr const char* kPlaceBusy =
     "Another conversion is writing to \"%s\". Try again when it has finished";
 inline constexpr const char* kSourceFolderMoved =

@@ -53,8 +53,7 @@ void PlaceHold::Lock(const std::string& place,
   try {
     lock = platform::PlaceLock::TryTake(LockName(place));
   } catch (const platform::OsError& error) {
-    throw std::runtime_error(
-        FormatMessage(messages::kCannotCreateFile, {LockName(place), error.what()}));
+    throw messages::CannotCreateFile(LockName(place), error);
   }
   if (!lock) throw std::runtime_error(FormatMessage(messages::kPlaceBusy, {place}));
   locks.push_back(std::move(lock));

@@ -15,10 +15,6 @@ using platform::FormatMessage;
 
 namespace {
 
-std::runtime_error CannotCreate(const std::string& path, const platform::OsError& error) {
-  return std::runtime_error(FormatMessage(messages::kCannotCreateFile, {path, error.what()}));
-}
-
 // The folders whose file systems hold the places: each is made durable once.
 std::set<std::string> PlaceFolders(const Journal& journal) {
   std::set<std::string> folders;
@@ -78,20 +74,20 @@ void Transaction::Commit() {
   try {
     WriteJournal(journal_);
   } catch (const platform::OsError& error) {
-    throw CannotCreate(JournalName(journal_.places.front()), error);
+    throw messages::CannotCreateFile(JournalName(journal_.places.front()), error);
   }
   try {
     for (const std::string& folder : PlaceFolders(journal_)) platform::SyncFileSystem(folder);
   } catch (const platform::OsError& error) {
     RemoveJournal(journal_);
-    throw CannotCreate(JournalName(journal_.places.front()), error);
+    throw messages::CannotCreateFile(JournalName(journal_.places.front()), error);
   }
   try {
     for (const Change& change : journal_.changes) {
       try {
         ApplyChange(change, journal_.token);
       } catch (const platform::OsError& error) {
-        throw CannotCreate(change.target, error);
+        throw messages::CannotCreateFile(change.target, error);
       }
     }
     CheckWatched(watch_.get());

@@ -1,17 +1,16 @@
 #include "epub/extract_manifest.h"
 
 #include <algorithm>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
 
-#include "archive/QFichMag.h"
-#include "commit/folder_chain.h"
+#include "commit/messages.h"
 #include "commit/place_hold.h"
 #include "commit/staged_tree.h"
 #include "epub/epub_archive.h"
 #include "epub/independent_targets.h"
+#include "epub/item_stager.h"
 #include "epub/messages.h"
 #include "epub/ordered_jobs.h"
 #include "epub/package_lookup.h"
@@ -25,16 +24,6 @@ namespace lintwick::epub {
 using platform::FormatMessage;
 
 namespace {
-
-// The item's relative name with the separators of this system.
-std::string NativeRelativePath(std::string relative_name) {
-  if (platform::kNativePathStyle == platform::PathStyle::kWindows) {
-    archive::ReplaceAll(relative_name, "/", "\\");
-  } else {
-    archive::ReplaceAll(relative_name, "\\", "/");
-  }
-  return relative_name;
-}
 
 // Where an item goes, or "" for an item passed over: a name that climbs out of the source
 // folder, or that the file system would cut short. Normalised, so that no folder is made for a
@@ -155,12 +144,7 @@ void StageManifestFiles(const Book& book, const std::string& source_folder,
   transaction.WatchFolder(collapsed_folder);
   // The items to write, each with the path it goes to and where it waits for the commit. What
   // the commit would fail to replace is refused here, before anything is written.
-  struct Planned {
-    std::size_t item;
-    std::string target;
-    commit::StagedTree::Target staged;
-  };
-  std::vector<Planned> to_write;
+  std::vector<PlannedItem> to_write;
   IndependentTargets targets;
   commit::StagedTree tree(transaction, collapsed_folder);
   for (std::size_t i = 0; i < count; ++i) {
@@ -172,8 +156,7 @@ void StageManifestFiles(const Book& book, const std::string& source_folder,
     try {
       staged = tree.Plan(target_path);
     } catch (const platform::OsError& error) {
-      throw std::runtime_error(
-          FormatMessage(messages::kCannotCreateFile, {target_path, error.what()}));
+      throw commit::messages::CannotCreateFile(target_path, error);
     }
     targets.Add(target_path, platform::WithTrailingSeparator(collapsed_folder));
     // A file where one of its folders must be is reported when the item's turn comes, so that
@@ -185,46 +168,10 @@ void StageManifestFiles(const Book& book, const std::string& source_folder,
   // nothing to the commit.
   std::vector<char> written(to_write.size(), 0);
   const unsigned threads = WritingThreads(to_write.size(), targets, threads_asked);
-  std::vector<std::unique_ptr<EntryReader>> readers(threads);
-  commit::FolderChain folders;
-  std::mutex folders_mutex;
-
+  ItemStager stager(book, threads);
   const auto write = [&](std::size_t job, unsigned thread) {
     platform::ThrowIfInterrupted();
-    const ManifestItem& item = book.manifest.items[to_write[job].item];
-    const std::string& target_path = to_write[job].target;
-    const std::string& staged_path = to_write[job].staged.staged;
-    const std::string staged_folder = platform::FolderPart(staged_path);
-    bool folder_present = false;
-    if (!staged_path.empty()) {
-      const std::lock_guard lock(folders_mutex);
-      folders.MakePresent(staged_folder);
-      folder_present = folders.IsPresent(staged_folder);
-    }
-    if (!folder_present) {
-      throw std::runtime_error(FormatMessage(
-          messages::kCannotCreateFolder,
-          {platform::FolderPart(target_path), NativeRelativePath(item.relative_name)}));
-    }
-    try {
-      bool existed = false;
-      const std::unique_ptr<platform::StagingFile> file =
-          platform::StagingFile::Create(staged_path, &existed);
-      if (!existed) written[job] = 1;
-      const std::optional<Deobfuscation> deobfuscation =
-          book.encryption.DeobfuscationOf(item.entry_name);
-      const Deobfuscation* key = deobfuscation ? &*deobfuscation : nullptr;
-      if (thread == 0) {
-        book.epub_archive.ReadInto(item.entry_name, *file, key);
-      } else {
-        if (!readers[thread]) readers[thread] = std::make_unique<EntryReader>(book.epub_archive);
-        readers[thread]->ReadInto(item.entry_name, *file, key);
-      }
-      file->Finish();
-    } catch (const platform::OsError& error) {  // the disk full, for one
-      throw std::runtime_error(
-          FormatMessage(messages::kCannotCreateFile, {target_path, error.what()}));
-    }
+    stager.Write(to_write[job], thread, written[job]);
   };
   // Whatever was staged beside its target, in the order of the manifest, so that the commit
   // gives the names in that order and a failure takes them all back.

@@ -3,6 +3,7 @@
 #include "archive/QFichMag.h"
 #include "epub/epub_archive.h"
 #include "epub/package_lookup.h"
+#include "platform/paths.h"
 #include "platform/unicode.h"
 
 namespace lintwick::epub {
@@ -107,6 +108,15 @@ std::string ResolveHref(std::string_view package_folder, std::string_view href) 
     resolved += segments[i];
   }
   return resolved;
+}
+
+std::string NativeRelativePath(std::string relative_name) {
+  if (platform::kNativePathStyle == platform::PathStyle::kWindows) {
+    archive::ReplaceAll(relative_name, "/", "\\");
+  } else {
+    archive::ReplaceAll(relative_name, "\\", "/");
+  }
+  return relative_name;
 }
 
 ManifestResolution ResolveManifest(const xml::Element* manifest, std::string_view package_path,

@@ -51,6 +51,9 @@ bool HasScheme(std::string_view href);
 // The href read as a URL relative to `package_folder`; "" when it rises above the archive root.
 std::string ResolveHref(std::string_view package_folder, std::string_view href);
 
+// An item's relative name with the separators of this system: the path below the source folder.
+std::string NativeRelativePath(std::string relative_name);
+
 ManifestResolution ResolveManifest(const xml::Element* manifest, std::string_view package_path,
                                    const EpubArchive& archive);
 

@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include "commit/messages.h"
 #include "platform/format_message.h"
 
 namespace lintwick::epub::messages {
@@ -67,7 +66,6 @@ inline constexpr const char* kManifestMissing =
     "Manifest element is missing in EPUB definition. Cannot continue.";
 inline constexpr const char* kCannotCreateFolder =
     "Cannot create the output folder \"%s\" for the file \"%s\"";
-inline constexpr const char* kCannotCreateFile = commit::messages::kCannotCreateFile;
 // A manifest item that encryption.xml lists with an algorithm other than font obfuscation; %s is
 // its href.
 inline constexpr const char* kProtectedBook =

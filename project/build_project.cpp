@@ -7,7 +7,7 @@
 #include "archive/QFichMag.h"
 #include "archive/QFichMagZip.h"
 #include "archive/raw_deflate.h"
-#include "epub/messages.h"
+#include "commit/messages.h"
 #include "platform/file_system_path.h"
 #include "platform/format_message.h"
 #include "platform/paths.h"
@@ -130,8 +130,7 @@ bool ProjectBuilder::Prepare() {
   try {
     platform::CheckCreatable(inputs_.project_path);
   } catch (const platform::OsError& error) {
-    throw std::runtime_error(
-        FormatMessage(epub::messages::kCannotCreateFile, {inputs_.project_path, error.what()}));
+    throw commit::messages::CannotCreateFile(inputs_.project_path, error);
   }
   TZipFile archive(services_.clock);
   try {
@@ -206,8 +205,7 @@ bool ProjectBuilder::Write(const epub::Book& book, commit::Transaction& transact
     file->Write(bytes.data(), bytes.size());
     file->Finish();
   } catch (const platform::OsError& error) {
-    throw std::runtime_error(
-        FormatMessage(epub::messages::kCannotCreateFile, {project, error.what()}));
+    throw commit::messages::CannotCreateFile(project, error);
   }
   return true;
 }
@@ -220,8 +218,7 @@ bool ProjectBuilder::Build(const epub::Book& book) {
     file->Write(bytes.data(), bytes.size());
     file->Commit();
   } catch (const platform::OsError& error) {
-    throw std::runtime_error(
-        FormatMessage(epub::messages::kCannotCreateFile, {inputs_.project_path, error.what()}));
+    throw commit::messages::CannotCreateFile(inputs_.project_path, error);
   }
   return true;
 }
