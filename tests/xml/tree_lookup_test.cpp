@@ -4,16 +4,13 @@
 
 #include <string>
 
+#include "tests/support/parsed_tree.h"
 #include "xml/tree_document.h"
 
 namespace lintwick::xml {
 namespace {
 
-TreeDocument Parsed(std::string_view bytes) {
-  TreeDocument document;
-  document.Parse(bytes);
-  return document;
-}
+using test::Parsed;
 
 TEST(ElementText, FollowsTheTextRules) {
   struct Case {

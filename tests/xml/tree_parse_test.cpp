@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/support/parsed_tree.h"
 #include "xml/tree_document.h"
 
 namespace lintwick::xml {
@@ -31,11 +32,7 @@ std::string Utf16(std::u16string_view text, bool big_endian) {
   return bytes;
 }
 
-TreeDocument Parsed(std::string_view bytes) {
-  TreeDocument document;
-  document.Parse(bytes);
-  return document;
-}
+using test::Parsed;
 
 TEST(TreeDocument, StartsWithAnEmptyRootNamedRoot) {
   const TreeDocument document;
