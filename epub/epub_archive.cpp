@@ -17,6 +17,8 @@
 
 namespace lintwick::epub {
 
+EntryNotFound::EntryNotFound() : std::runtime_error(messages::kEntryNotFound) {}
+
 namespace {
 
 using namespace archive::zip_layout;
@@ -89,7 +91,7 @@ struct EntryReader::State {
   EntryStart BeginEntry(std::string_view name, LocalHeader* header) {
     if (file == nullptr) Fail(messages::kNotOpenForReading);
     const CentralEntry* entry = directory->Find(name);
-    if (entry == nullptr) Fail(messages::kEntryNotFound);
+    if (entry == nullptr) throw EntryNotFound();
     // Open made sure that the room holds a local header with the entry's name and its data.
     const std::uint64_t offset = entry->local_header_offset;
     const std::uint64_t room = entry->room_end - offset;

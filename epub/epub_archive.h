@@ -45,6 +45,13 @@ class EntryTooLarge : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Raised by Read and ReadInto when the archive has no entry of the name, with the message
+// "The specified file was not found".
+class EntryNotFound : public std::runtime_error {
+ public:
+  EntryNotFound();
+};
+
 class EpubArchive {
  public:
   EpubArchive();

@@ -47,15 +47,6 @@ std::string ReplaceAllIgnoreCase(std::string_view text, std::string_view pattern
   return result;
 }
 
-// A missing entry keeps its message, and says which entry it was.
-[[noreturn]] void ThrowWithEntry(const std::runtime_error& error, const std::string& name) {
-  if (std::string_view(error.what()) == messages::kEntryNotFound) {
-    throw platform::DetailedError(error.what(),
-                                  platform::FormatMessage(messages::kNoSuchEntry, {name}));
-  }
-  throw error;
-}
-
 // Reads a document entry whole, failing with `message` when its length contradicts a non-zero
 // size in its local header or it is beyond the size limit.
 std::string ReadDocument(const EpubArchive& archive, const std::string& name, const char* message) {
@@ -66,10 +57,10 @@ std::string ReadDocument(const EpubArchive& archive, const std::string& name, co
   } catch (const EntryTooLarge&) {
     throw platform::DetailedError(message,
                                   platform::FormatMessage(messages::kEntryTooLarge, {name}));
-  } catch (const platform::DetailedError&) {
-    throw;
-  } catch (const std::runtime_error& error) {
-    ThrowWithEntry(error, name);
+  } catch (const EntryNotFound& error) {
+    // A missing entry keeps its message, and says which entry it was.
+    throw platform::DetailedError(error.what(),
+                                  platform::FormatMessage(messages::kNoSuchEntry, {name}));
   }
   if (header.uncompressed_size != 0 && data.size() != header.uncompressed_size) {
     throw std::runtime_error(message);
@@ -83,11 +74,8 @@ void CheckMediaType(const EpubArchive& archive) {
     mimetype = archive.Read(kMimetypeEntry, kMimetypeSizeLimit);
   } catch (const EntryTooLarge&) {
     throw platform::DetailedError(messages::kInvalidEpubFormat, messages::kMimetypeNotEpub);
-  } catch (const std::runtime_error& error) {
-    if (std::string_view(error.what()) == messages::kEntryNotFound) {
-      throw platform::DetailedError(error.what(), messages::kNoMimetypeEntry);
-    }
-    throw;
+  } catch (const EntryNotFound& error) {
+    throw platform::DetailedError(error.what(), messages::kNoMimetypeEntry);
   }
   if (CompareTextFold(std::string_view(mimetype), kEpubMediaType) != 0) {
     throw platform::DetailedError(messages::kInvalidEpubFormat, messages::kMimetypeNotEpub);
