@@ -408,11 +408,12 @@ TEST_F(ExtractionTest, NothingIsWrittenOutsideTheSourceFolder) {
     try {
       ExtractManifestFiles(book, source, progress);
     } catch (const std::exception& error) {
-      // Windows cannot make a folder named "C:" inside the source folder, and says so.
+      // A folder named "C:" inside the source folder is none that Windows can hold.
       const std::string message = error.what();
       EXPECT_TRUE(message == "The specified file was not found" ||
                   (platform::kNativePathStyle == platform::PathStyle::kWindows &&
-                   message.starts_with("Cannot create the output folder")))
+                   message == "\"OEBPS/C:/outside.txt\" is not a valid file name on Windows: "
+                              "\"C:\" holds the character \":\""))
           << c.href << ": " << message;
     }
     for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
