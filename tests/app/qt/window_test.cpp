@@ -668,6 +668,26 @@ class WindowTest : public QObject {
                       "https://www.ostrand-software.example"));
   }
 
+  // The keyboard focus goes to the step to take next, moved before the box that follows.
+  void TheFocusGoesToTheNextStep() {
+    Fixture f;
+    QCOMPARE(f.window->focusWidget(), f.ButtonNamed("Button1"));
+    f.OpenBook();
+    QCOMPARE(f.window->focusWidget(), f.ButtonNamed("Button2"));
+    QWidget* focus_at_box = nullptr;
+    f.prompter.on_show = [&](const MessageBox&) { focus_at_box = f.window->focusWidget(); };
+    f.Click("Button2");
+    QCOMPARE(f.prompter.boxes.size(), std::size_t{1});
+    QCOMPARE(focus_at_box, f.ButtonNamed("Button3"));
+    QCOMPARE(f.window->focusWidget(), f.ButtonNamed("Button3"));
+    lintwick::test::WriteFile(f.folder.Path("not-a-book.epub"), "no zip archive at all");
+    f.prompter.choices.push_back(f.folder.Path("not-a-book.epub"));
+    f.Click("Button1");
+    QCOMPARE(f.prompter.boxes.size(), std::size_t{2});
+    QCOMPARE(focus_at_box, f.ButtonNamed("Button1"));
+    QCOMPARE(f.window->focusWidget(), f.ButtonNamed("Button1"));
+  }
+
   void TheFocusedFieldHasABoldLabelAndNoPlaceholder() {
     Fixture f;
     f.OpenBook();
