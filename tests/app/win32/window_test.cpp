@@ -20,6 +20,7 @@
 
 #include "platform/win32/wide.h"
 #include "project/builtin_template.h"
+#include "tests/app/win32/dialog_robot.h"
 #include "tests/support/fake_guids.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/scripted_prompter.h"
@@ -32,6 +33,7 @@ namespace fs = std::filesystem;
 using lintwick::test::TempFolder;
 using lintwick::test::WriteFile;
 using platform::PathFromUtf8;
+using test::DialogRobot;
 
 constexpr const char* kHost = "C:\\Program Files (x86)\\Weftpress 4\\wfp.exe";
 constexpr const char* kComplete =
@@ -130,11 +132,15 @@ class NativeWindow : public ::testing::Test {
     Create();
   }
 
-  void Create() {
+  enum class Dialogs { kScripted, kReal };
+
+  // The window anew; with real dialogs its boxes and dialogs are the system's, for a robot to
+  // answer.
+  void Create(Dialogs dialogs = Dialogs::kScripted) {
     window_.reset();
     try {
       window_ = std::make_unique<Tflintwick>(
-          GetModuleHandleW(nullptr), &prompter_, host_,
+          GetModuleHandleW(nullptr), dialogs == Dialogs::kReal ? nullptr : &prompter_, host_,
           ConversionServices{clock_, guids_, project::BuiltinTemplate(), folder_.Path("appdata")});
     } catch (const std::exception& error) {
       GTEST_SKIP() << "no display for windows: " << error.what();
@@ -189,6 +195,12 @@ class NativeWindow : public ::testing::Test {
     inputs[0].ki.wVk = inputs[1].ki.wVk = key;
     inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(2, inputs, sizeof(INPUT));
+    Pump();
+  }
+
+  // The control focused as Tab would focus it.
+  void Focus(const char* name) {
+    SetFocus(Control(name));
     Pump();
   }
 
@@ -595,6 +607,138 @@ TEST_F(NativeWindow, AnUnwritableSourceFolderIsReportedAndTheWindowStaysUsable) 
   Click("Button2");
   ASSERT_EQ(prompter_.boxes.size(), 1u);
   EXPECT_EQ(prompter_.boxes[0].text, kComplete);
+}
+
+// Return presses the focused button, as Space does; in a field it presses "2) Convert", the
+// step that takes the fields.
+TEST_F(NativeWindow, ReturnPressesTheFocusedButtonAndConvertsFromAField) {
+  OpenBook();
+  const auto dialog_named = [this](const char* name) {
+    return prompter_.file_dialogs.size() == 1 && prompter_.file_dialogs[0].name == name;
+  };
+  const struct {
+    const char* focus;
+    std::function<bool()> pressed;
+  } cases[] = {
+      {"ttitle", [&] { return prompter_.boxes == std::vector{PlainBox(kComplete)}; }},
+      {"Button2", [&] { return prompter_.boxes == std::vector{PlainBox(kComplete)}; }},
+      {"Button3", [&] { return host_.started.size() == 1; }},
+      {"Button1", [&] { return dialog_named("oepub"); }},
+      {"bselwfp", [&] { return dialog_named("swfp"); }},
+      {"bselexe", [&] { return dialog_named("spack"); }},
+      {"bselfold", [&] { return prompter_.folder_requests.size() == 1; }},
+      {"bseltemplate", [&] { return dialog_named("owfp"); }},
+      {"bhelp", [&] { return host_.pages == std::vector<std::string>{kHelpPage}; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.focus);
+    prompter_.boxes.clear();
+    prompter_.file_dialogs.clear();
+    prompter_.folder_requests.clear();
+    Focus(c.focus);
+    ASSERT_EQ(GetFocus(), Control(c.focus));
+    Key(VK_RETURN);
+    EXPECT_TRUE(c.pressed());
+  }
+}
+
+// The focus goes to the step to take next, and real boxes in between do not take it away.
+TEST_F(NativeWindow, TheFocusGoesToTheNextStep) {
+  Create(Dialogs::kReal);
+  EXPECT_EQ(GetFocus(), Control("Button1"));
+  Drop({book_});
+  EXPECT_EQ(GetFocus(), Control("Button2"));
+  {
+    DialogRobot robot(DialogRobot::Press(IDOK));
+    Click("Button2");
+    EXPECT_TRUE(robot.acted());
+  }
+  EXPECT_TRUE(Exists("Alice.wfpx"));
+  EXPECT_EQ(GetFocus(), Control("Button3"));
+  WriteFile(folder_.Path("text.epub"), "plain text, no archive");
+  {
+    DialogRobot robot(DialogRobot::Press(IDOK));
+    Drop({folder_.Path("text.epub")});
+    EXPECT_TRUE(robot.acted());
+  }
+  EXPECT_EQ(GetFocus(), Control("Button1"));
+}
+
+// Every dialog and box leaves the focus where it found it, as when the user switches to another
+// window and back; the system's own dialogs, answered by a robot.
+TEST_F(NativeWindow, TheFocusComesBackAfterEveryDialogAndBox) {
+  Create(Dialogs::kReal);
+  Drop({book_});
+  using Acts = std::deque<DialogRobot::Act>;
+  const DialogRobot::Act cancel = DialogRobot::Press(IDCANCEL);
+  const DialogRobot::Act ok = DialogRobot::Press(IDOK);
+  const std::string project = folder_.Path("Moby.wfpx");
+  const DialogRobot::Act choose_project = [&](HWND dialog) {
+    // The file name box of the dialog (cmb13), then its OK button.
+    SetDlgItemTextW(dialog, 0x47c, platform::Wide(project).c_str());
+    return PostMessageW(dialog, WM_COMMAND, IDOK, 0) != 0;
+  };
+  const auto space = [this] { Key(VK_SPACE); };
+  const struct {
+    const char* name;
+    const char* focus;
+    std::function<void()> action;
+    Acts acts;
+  } cases[] = {
+      {"open dialog", "Button1", space, {cancel}},
+      {"project dialog", "bselwfp", space, {cancel}},
+      {"project dialog and question", "bselwfp", space, {choose_project, DialogRobot::Press(IDNO)}},
+      {"program dialog", "bselexe", space, {cancel}},
+      {"folder browser", "bselfold", space, {cancel}},
+      {"template dialog", "bseltemplate", space, {cancel}},
+      {"about box",
+       "tauthor",
+       [this] {
+         const HMENU menu = GetSystemMenu(window_->hwnd(), FALSE);
+         PostMessageW(window_->hwnd(), WM_SYSCOMMAND, GetMenuItemID(menu, 1), 0);
+         Pump();
+       },
+       {ok}},
+      {"error box of a conversion started in a field",
+       "ttitle",
+       [this] {
+         SetWindowTextW(Control("ttitle"), L"");
+         Key(VK_RETURN);
+       },
+       {ok}},
+      {"error box of a conversion started by its button",
+       "Button2",
+       [this] {
+         SetWindowTextW(Control("ttitle"), L"");
+         Key(VK_SPACE);
+       },
+       {ok}},
+      {"another window in front",
+       "texe",
+       [this] {
+         const HWND other =
+             CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+                             100, nullptr, nullptr, nullptr, nullptr);
+         SetForegroundWindow(other);
+         Pump();
+         EXPECT_NE(GetActiveWindow(), window_->hwnd());
+         DestroyWindow(other);
+         SetForegroundWindow(window_->hwnd());
+         Pump();
+       },
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Focus(c.focus);
+    ASSERT_EQ(GetFocus(), Control(c.focus));
+    DialogRobot robot(c.acts);
+    c.action();
+    EXPECT_TRUE(robot.acted());
+    EXPECT_EQ(GetActiveWindow(), window_->hwnd());
+    EXPECT_EQ(GetFocus(), Control(c.focus));
+  }
+  EXPECT_EQ(Text(Control("fich")), project);
 }
 
 }  // namespace
