@@ -73,6 +73,38 @@ TEST_F(RealDialogs, AQuestionBoxShowsItsCaptionAndTextAndGivesTheAnswer) {
   EXPECT_TRUE(text_shown);
 }
 
+// A box of a window on the screen is owned by it, as modal boxes are; before the window shows
+// it belongs to the program: no owner (an owned window has no taskbar button), and in front.
+TEST_F(RealDialogs, ABoxIsOwnedByTheWindowOnceItShows) {
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown ? "window shown" : "window hidden");
+    ShowWindow(owner_, shown ? SW_SHOW : SW_HIDE);
+    Win32Prompter prompter(owner_);
+    HWND box_owner = reinterpret_cast<HWND>(-1);
+    LONG_PTR extended_style = -1;
+    HWND foreground = nullptr;
+    HWND box = nullptr;
+    bool owner_enabled = true;
+    DialogRobot robot([&](HWND dialog) {
+      box = dialog;
+      box_owner = GetWindow(dialog, GW_OWNER);
+      extended_style = GetWindowLongPtrW(dialog, GWL_EXSTYLE);
+      foreground = GetForegroundWindow();
+      owner_enabled = IsWindowEnabled(owner_) != FALSE;
+      PostMessageW(dialog, WM_COMMAND, IDNO, 0);
+      return true;
+    });
+    EXPECT_EQ(prompter.Show(WarningBox("Missing Weftpress", "Install it?")), BoxAnswer::kNo);
+    ASSERT_TRUE(robot.acted());
+    EXPECT_EQ(box_owner, shown ? owner_ : nullptr);
+    EXPECT_EQ(extended_style & WS_EX_TOOLWINDOW, 0);
+    EXPECT_EQ(foreground, box);
+    // Modal either way: the window takes no input while the box is open.
+    EXPECT_FALSE(owner_enabled);
+    EXPECT_TRUE(IsWindowEnabled(owner_));
+  }
+}
+
 TEST_F(RealDialogs, TheOpenDialogShowsItsTitleAndReturnsTheChosenFile) {
   lintwick::test::TempFolder folder;
   const std::string book = folder.Path("Alice in \xc3\xa9t\xc3\xa9.epub");

@@ -741,5 +741,37 @@ TEST_F(NativeWindow, TheFocusComesBackAfterEveryDialogAndBox) {
   EXPECT_EQ(Text(Control("fich")), project);
 }
 
+// Weftpress missing: the question comes before the window shows, unowned (an owned window has no
+// taskbar button), in front, and then the window has its focus where it belongs.
+TEST_F(NativeWindow, TheStartUpQuestionHasATaskbarButtonAndTheForeground) {
+  window_.reset();
+  host_.registry.clear();
+  std::wstring caption;
+  HWND box = nullptr;
+  HWND owner = reinterpret_cast<HWND>(-1);
+  LONG_PTR extended_style = -1;
+  HWND foreground = nullptr;
+  bool program_window_shown = true;
+  DialogRobot robot([&](HWND dialog) {
+    box = dialog;
+    caption = test::DialogText(dialog);
+    owner = GetWindow(dialog, GW_OWNER);
+    extended_style = GetWindowLongPtrW(dialog, GWL_EXSTYLE);
+    foreground = GetForegroundWindow();
+    program_window_shown = FindWindowW(nullptr, L"Lintwick with Weftpress") != nullptr &&
+                           IsWindowVisible(FindWindowW(nullptr, L"Lintwick with Weftpress"));
+    return PostMessageW(dialog, WM_COMMAND, IDNO, 0) != 0;
+  });
+  Create(Dialogs::kReal);
+  ASSERT_TRUE(robot.acted());
+  EXPECT_EQ(caption, L"Missing Weftpress");
+  EXPECT_EQ(owner, nullptr);
+  EXPECT_EQ(extended_style & WS_EX_TOOLWINDOW, 0);
+  EXPECT_EQ(foreground, box);
+  EXPECT_FALSE(program_window_shown);
+  EXPECT_TRUE(host_.pages.empty());
+  EXPECT_EQ(GetFocus(), Control("Button1"));
+}
+
 }  // namespace
 }  // namespace lintwick::app
