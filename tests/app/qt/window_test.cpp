@@ -2,6 +2,7 @@
 // with a scripted prompter for every box and dialog and a fake host program.
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -686,6 +687,35 @@ class WindowTest : public QObject {
     QCOMPARE(f.prompter.boxes.size(), std::size_t{2});
     QCOMPARE(focus_at_box, f.ButtonNamed("Button1"));
     QCOMPARE(f.window->focusWidget(), f.ButtonNamed("Button1"));
+  }
+
+  // The placeholder "No template used" reads as a hint, not as content: in the theme's disabled
+  // text colour #7A7E85 while the field is disabled and while it is enabled, nothing of it
+  // brighter.
+  void TheCueIsMutedInBothStates() {
+    Fixture f;
+    const QColor disabled_text(0x7a, 0x7e, 0x85);
+    for (const bool enabled : {false, true}) {
+      if (enabled) f.OpenBook();
+      QLineEdit* edit = f.Edit("templateedit");
+      QCOMPARE(edit->isEnabled(), enabled);
+      QVERIFY(!edit->hasFocus());
+      // The field's inside, without its frame.
+      const QImage image = edit->grab(edit->rect().adjusted(2, 2, -2, -2)).toImage();
+      int found = 0;
+      bool brighter = false;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+          const QColor pixel = image.pixelColor(x, y);
+          found += pixel.rgb() == disabled_text.rgb();
+          brighter = brighter || pixel.red() > disabled_text.red() ||
+                     pixel.green() > disabled_text.green() || pixel.blue() > disabled_text.blue();
+        }
+      }
+      // The letters' stems in that very colour; their edges blend into the base.
+      QVERIFY2(found >= 5, qPrintable(QString("enabled %1: %2 pixels").arg(enabled).arg(found)));
+      QVERIFY2(!brighter, enabled ? "enabled" : "disabled");
+    }
   }
 
   void TheFocusedFieldHasABoldLabelAndNoPlaceholder() {

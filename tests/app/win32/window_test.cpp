@@ -773,5 +773,47 @@ TEST_F(NativeWindow, TheStartUpQuestionHasATaskbarButtonAndTheForeground) {
   EXPECT_EQ(GetFocus(), Control("Button1"));
 }
 
+// The cue "No template used" reads as a hint, not as content: drawn in the theme's disabled text
+// colour #7A7E85 while the field is disabled (like its label then) and while it is enabled, and
+// nothing of it brighter.
+TEST_F(NativeWindow, TheCueIsMutedInBothStates) {
+  constexpr COLORREF kDisabledText = RGB(0x7a, 0x7e, 0x85);
+  // How often the colour occurs in the control's client area, and whether any pixel has a
+  // channel brighter than it.
+  const auto look = [](HWND control) {
+    RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
+    RECT area;
+    GetClientRect(control, &area);
+    const HDC dc = GetDC(control);
+    int found = 0;
+    bool brighter = false;
+    for (int y = 0; y < area.bottom; ++y) {
+      for (int x = 0; x < area.right; ++x) {
+        const COLORREF pixel = GetPixel(dc, x, y);
+        found += pixel == kDisabledText;
+        brighter = brighter || GetRValue(pixel) > GetRValue(kDisabledText) ||
+                   GetGValue(pixel) > GetGValue(kDisabledText) ||
+                   GetBValue(pixel) > GetBValue(kDisabledText);
+      }
+    }
+    ReleaseDC(control, dc);
+    return std::pair{found, brighter};
+  };
+  for (const bool enabled : {false, true}) {
+    SCOPED_TRACE(enabled ? "enabled" : "disabled");
+    if (enabled) OpenBook();
+    ASSERT_EQ(IsWindowEnabled(Control("templateedit")) != FALSE, enabled);
+    ASSERT_NE(GetFocus(), Control("templateedit"));
+    const auto [cue, cue_brighter] = look(Control("templateedit"));
+    EXPECT_GT(cue, 20);
+    EXPECT_FALSE(cue_brighter);
+    if (!enabled) {
+      const auto [label, label_brighter] = look(Control("templateeditLabel"));
+      EXPECT_GT(label, 20);
+      EXPECT_FALSE(label_brighter);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lintwick::app
