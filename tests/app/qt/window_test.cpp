@@ -1,5 +1,6 @@
 // The real window, driven under the offscreen platform: clicks on its buttons, drops on it, keys,
 // with a scripted prompter for every box and dialog and a fake host program.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QImage>
@@ -687,6 +688,34 @@ class WindowTest : public QObject {
     QCOMPARE(f.prompter.boxes.size(), std::size_t{2});
     QCOMPARE(focus_at_box, f.ButtonNamed("Button1"));
     QCOMPARE(f.window->focusWidget(), f.ButtonNamed("Button1"));
+  }
+
+  // The names that a screen reader reads, through Qt's accessibility interface: a field is named
+  // by its label, a button by its caption without the "&".
+  void EveryControlHasTheNameAScreenReaderReads() {
+    Fixture f;
+    const std::pair<const char*, const char*> names[] = {
+        {"Button1", "1) Open epub..."},
+        {"Button2", "2) Convert"},
+        {"Button3", "3) Open Project"},
+        {"ttitle", "Ebook Title:"},
+        {"tauthor", "Ebook Author:"},
+        {"fich", "Output Project File (.WFPX):"},
+        {"texe", "Output .EXE file:"},
+        {"tsource", "Path to the source folder:"},
+        {"templateedit", "Template WFPX file (optional)"},
+        {"bselwfp", "Browse..."},
+        {"bselexe", "Browse..."},
+        {"bselfold", "Browse..."},
+        {"bseltemplate", "Browse..."},
+        {"bhelp", "Help"},
+        {"linfo", kSelectInfo},
+    };
+    for (const auto& [name, expected] : names) {
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(f.Child(name));
+      QVERIFY2(accessible != nullptr, name);
+      QCOMPARE(accessible->text(QAccessible::Name), QString(expected));
+    }
   }
 
   // The placeholder "No template used" reads as a hint, not as content: in the theme's disabled

@@ -3,7 +3,8 @@
 // HDROP, F1 through the accelerator, the system menu's commands. A scripted prompter answers every
 // box and dialog, and a fake host stands in for Weftpress.
 #include "app/win32/uflintwick.h"
-// After windows.h, which it needs.
+// After windows.h, which they need.
+#include <oleacc.h>
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
@@ -771,6 +772,52 @@ TEST_F(NativeWindow, TheStartUpQuestionHasATaskbarButtonAndTheForeground) {
   EXPECT_FALSE(program_window_shown);
   EXPECT_TRUE(host_.pages.empty());
   EXPECT_EQ(GetFocus(), Control("Button1"));
+}
+
+// The names that a screen reader reads, through the system's accessibility interface: a field is
+// named by its label, a button by its caption without the "&".
+TEST_F(NativeWindow, EveryControlHasTheNameAScreenReaderReads) {
+  OpenBook();
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  const std::pair<const char*, const wchar_t*> names[] = {
+      {"Button1", L"1) Open epub..."},
+      {"Button2", L"2) Convert"},
+      {"Button3", L"3) Open Project"},
+      {"ttitle", L"Ebook Title:"},
+      {"tauthor", L"Ebook Author:"},
+      {"fich", L"Output Project File (.WFPX):"},
+      {"texe", L"Output .EXE file:"},
+      {"tsource", L"Path to the source folder:"},
+      {"templateedit", L"Template WFPX file (optional)"},
+      {"bselwfp", L"Browse..."},
+      {"bselexe", L"Browse..."},
+      {"bselfold", L"Browse..."},
+      {"bseltemplate", L"Browse..."},
+      {"bhelp", L"Help"},
+      {"linfo",
+       L"Choose where you want to place source files, project file and press Convert to "
+       L"continue:"},
+  };
+  for (const auto& [control, expected] : names) {
+    SCOPED_TRACE(control);
+    IAccessible* accessible = nullptr;
+    // By __uuidof: the import library of oleacc.dll links IID_IAccessible as code, not as the
+    // interface's identifier.
+    ASSERT_EQ(
+        AccessibleObjectFromWindow(Control(control), static_cast<DWORD>(OBJID_CLIENT),
+                                   __uuidof(IAccessible), reinterpret_cast<void**>(&accessible)),
+        S_OK);
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    EXPECT_EQ(accessible->get_accName(self, &name), S_OK);
+    EXPECT_EQ(std::wstring(name != nullptr ? name : L""), expected);
+    SysFreeString(name);
+    accessible->Release();
+  }
+  CoUninitialize();
 }
 
 // The cue "No template used" reads as a hint, not as content: drawn in the theme's disabled text
