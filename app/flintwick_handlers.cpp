@@ -76,6 +76,7 @@ void FlintwickHandlers::EnterSelectState() {
   view_.SetButtonEnabled(Button::Button2, false);
   view_.SetButtonEnabled(Button::Button3, false);
   view_.SetProgressVisible(false);
+  view_.FocusButton(Button::Button1);
 }
 
 void FlintwickHandlers::EnterConvertState() {
@@ -110,7 +111,14 @@ void FlintwickHandlers::OpenBookFromCommandLine(const std::vector<std::string>& 
 }
 
 void FlintwickHandlers::OpenChosenEpub() {
-  const epub::OpenEpubResult result = epub::OpenEpub(book_, oepub_.file_name);
+  epub::OpenEpubResult result;
+  try {
+    result = epub::OpenEpub(book_, oepub_.file_name);
+  } catch (...) {
+    // The step to take again, focused before the error box so that the window gives it back.
+    view_.FocusButton(Button::Button1);
+    throw;
+  }
   if (result.title) view_.SetFieldText(Field::ttitle, *result.title);
   if (result.author) view_.SetFieldText(Field::tauthor, *result.author);
   view_.SetFieldText(Field::fich, result.project_path);
@@ -125,6 +133,8 @@ void FlintwickHandlers::Button2Click() {
   try {
     if (Convert()) {
       view_.SetButtonEnabled(Button::Button3, true);
+      // The next step, focused before the completion box so that the window gives it back.
+      view_.FocusButton(Button::Button3);
       view_.SetHourglassCursor(false);
       prompter_.Show(PlainBox(project::messages::kConversionComplete));
     }

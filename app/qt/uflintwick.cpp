@@ -13,6 +13,7 @@
 
 #include "app/messages.h"
 #include "app/qt/qt_prompter.h"
+#include "app/qt/theme.h"
 #include "app/qt/window_menu.h"
 #include "app/window_layout.h"
 
@@ -107,6 +108,7 @@ void Tflintwick::CreateControls() {
   tsource = new LabelledEdit("tsource", "Path to the source folder:", this);
   templateedit = new LabelledEdit("templateedit", "Template WFPX file (optional)", this);
   templateedit->SetUnfocusedPlaceholder("No template used");
+  UseMutedPlaceholder(*templateedit);
   bselwfp = MakeButton(this, "bselwfp", "Browse...", {},
                        "Select where you want to place your WFPX file.");
   bselexe = MakeButton(this, "bselexe", "Browse...", {},

@@ -99,12 +99,12 @@ HBRUSH DisabledBaseBrush() {
   return brush;
 }
 
-void DrawButton(const DRAWITEMSTRUCT& item, HFONT font) {
+void DrawButton(const DRAWITEMSTRUCT& item, HFONT font, bool is_default) {
   const HDC dc = item.hDC;
   const RECT area = item.rcItem;
   const bool disabled = (item.itemState & ODS_DISABLED) != 0;
   const bool pressed = (item.itemState & ODS_SELECTED) != 0;
-  const bool focused = (item.itemState & ODS_FOCUS) != 0;
+  const bool focused = (item.itemState & ODS_FOCUS) != 0 || is_default;
 
   FillRect(dc, &area, FaceBrush());
   RECT inner = area;

@@ -29,8 +29,9 @@ HBRUSH FaceBrush();
 HBRUSH BaseBrush();
 HBRUSH DisabledBaseBrush();
 
-// Paints an owner-drawn push button in its state (pressed, focused, disabled).
-void DrawButton(const DRAWITEMSTRUCT& item, HFONT font);
+// Paints an owner-drawn push button in its state (pressed, focused, disabled); the default
+// button, which Return presses, is framed as the focused one.
+void DrawButton(const DRAWITEMSTRUCT& item, HFONT font, bool is_default);
 // Paints the one-pixel frame of an edit field in the colour of its state.
 void DrawEditFrame(HWND edit, bool focused);
 // The progress bar and a tooltip window in the theme's colours.

@@ -59,14 +59,42 @@ RECT LabelledEdit::LabelPlace(const RECT& place, int gap) const {
 }
 
 void LabelledEdit::SetCueBanner(const std::wstring& text) {
-  // FALSE: the banner hides while the field has the focus.
-  SendMessageW(edit_, EM_SETCUEBANNER, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+  cue_ = text;
+  // Kept by the field too, where whoever asks for it finds it; FALSE: the banner hides while the
+  // field has the focus.
+  SendMessageW(edit_, EM_SETCUEBANNER, FALSE, reinterpret_cast<LPARAM>(cue_.c_str()));
 }
 
 void LabelledEdit::SetFocused(bool focused) {
   focused_ = focused;
   SendMessageW(label_, WM_SETFONT, reinterpret_cast<WPARAM>(focused ? bold_ : normal_), TRUE);
   carbon::DrawEditFrame(edit_, focused);
+  if (!cue_.empty()) InvalidateRect(edit_, nullptr, TRUE);
+}
+
+bool LabelledEdit::ShowsCue() const {
+  return !cue_.empty() && !focused_ && GetWindowTextLengthW(edit_) == 0;
+}
+
+void LabelledEdit::PaintCue() {
+  PAINTSTRUCT paint;
+  const HDC dc = BeginPaint(edit_, &paint);
+  RECT client;
+  GetClientRect(edit_, &client);
+  const bool enabled = IsWindowEnabled(edit_) != FALSE;
+  FillRect(dc, &client, enabled ? carbon::BaseBrush() : carbon::DisabledBaseBrush());
+  // Where the field draws its text.
+  RECT text = client;
+  SendMessageW(edit_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+  const HGDIOBJ old_font = SelectObject(dc, normal_);
+  SetBkMode(dc, TRANSPARENT);
+  // The theme's disabled text colour in both states: a disabled field's cue is no brighter than
+  // its label, and an enabled field's reads as a hint beside typed text.
+  SetTextColor(dc, carbon::kMuted);
+  DrawTextW(dc, cue_.c_str(), static_cast<int>(cue_.size()), &text,
+            DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  SelectObject(dc, old_font);
+  EndPaint(edit_, &paint);
 }
 
 LRESULT CALLBACK LabelledEdit::EditProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
@@ -79,10 +107,16 @@ LRESULT CALLBACK LabelledEdit::EditProc(HWND window, UINT message, WPARAM wparam
     case WM_KILLFOCUS:
       field->SetFocused(false);
       break;
+    case WM_PAINT:
+      if (field->ShowsCue()) {
+        field->PaintCue();
+        carbon::DrawEditFrame(window, field->focused_);
+        return 0;
+      }
+      [[fallthrough]];
     // The frame lies over the field's border, which the system draws as a window frame and Wine's
     // edit control draws itself while it paints: after either paint.
-    case WM_NCPAINT:
-    case WM_PAINT: {
+    case WM_NCPAINT: {
       const LRESULT result = DefSubclassProc(window, message, wparam, lparam);
       carbon::DrawEditFrame(window, field->focused_);
       return result;

@@ -1,6 +1,6 @@
 // A single-line edit field with its caption label just above its left end. While the field has
 // the keyboard focus its label is bold and its frame takes the focus colour; an optional cue
-// banner shows only while the field is empty and unfocused.
+// banner shows only while the field is empty and unfocused, in the theme's muted colour.
 #pragma once
 
 #include "app/win32/windows_api.h"
@@ -33,10 +33,15 @@ class LabelledEdit {
   static LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                                    UINT_PTR id, DWORD_PTR self);
   void SetFocused(bool focused);
+  bool ShowsCue() const;
+  // The empty field with its cue, in place of the system's drawing, which takes a grey of its own
+  // brighter than the theme's disabled text.
+  void PaintCue();
   // Above the field's left end, measured in the bold form so it never grows on focus.
   RECT LabelPlace(const RECT& place, int gap) const;
 
   std::wstring caption_;
+  std::wstring cue_;
   HWND label_ = nullptr;
   HWND edit_ = nullptr;
   HFONT normal_ = nullptr;

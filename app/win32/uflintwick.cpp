@@ -376,7 +376,17 @@ void Tflintwick::Guarded(Handler&& handler) {
   handlers_->Guarded(std::forward<Handler>(handler));
 }
 
-void Tflintwick::OnCommand(int id) {
+void Tflintwick::OnCommand(int id, int code) {
+  if (id == kHelp1Id) return Guarded([this] { handlers_->Help1Click(); });
+  if (id >= kFirstFieldId && id < kFirstFieldId + static_cast<int>(fields_.size())) {
+    // "2) Convert" is drawn as the default button while a field has the focus.
+    if (code == EN_SETFOCUS || code == EN_KILLFOCUS) {
+      InvalidateRect(buttons_[Index(Button::Button2)], nullptr, FALSE);
+    }
+    return;
+  }
+  // A click; the second click of a double click is one too, as on the system's push buttons.
+  if (code != BN_CLICKED && code != BN_DOUBLECLICKED) return;
   FlintwickHandlers& h = *handlers_;
   switch (id) {
     case kFirstButtonId + static_cast<int>(Button::Button1):
@@ -394,11 +404,38 @@ void Tflintwick::OnCommand(int id) {
     case kFirstButtonId + static_cast<int>(Button::bseltemplate):
       return Guarded([&] { h.bseltemplateClick(); });
     case kFirstButtonId + static_cast<int>(Button::bhelp):
-    case kHelp1Id:
       return Guarded([&] { h.Help1Click(); });
     default:
       break;
   }
+}
+
+HWND Tflintwick::DefaultButton() const {
+  const HWND focus = GetFocus();
+  if (std::find(buttons_.begin(), buttons_.end(), focus) != buttons_.end()) return focus;
+  // Return in a field converts: the fields are the conversion's parameters, and "2) Convert" is
+  // the step that takes them, as the instruction text says.
+  if (IsField(focus)) return buttons_[Index(Button::Button2)];
+  return nullptr;
+}
+
+bool Tflintwick::IsField(HWND control) const {
+  return control != nullptr &&
+         std::any_of(fields_.begin(), fields_.end(),
+                     [control](const auto& field) { return field->edit() == control; });
+}
+
+void Tflintwick::SaveFocus() {
+  const HWND focus = GetFocus();
+  if (focus != nullptr && IsChild(window_, focus)) focus_ = focus;
+}
+
+bool Tflintwick::RestoreFocus() {
+  // A control disabled for a while ("2) Convert" while it converts) gets the focus back when it
+  // is enabled again.
+  if (focus_ == nullptr || !IsWindowEnabled(focus_)) return false;
+  SetFocus(focus_);
+  return true;
 }
 
 void Tflintwick::OnDropFiles(HDROP drop) {
@@ -430,8 +467,25 @@ LRESULT CALLBACK Tflintwick::WindowProc(HWND window, UINT message, WPARAM wparam
 LRESULT Tflintwick::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND:
-      OnCommand(LOWORD(wparam));
+      OnCommand(LOWORD(wparam), HIWORD(wparam));
       return 0;
+    case DM_GETDEFID: {
+      // The dialog navigation asks this on Return and presses the button named, as in a dialog
+      // whose default button follows the focus.
+      const HWND button = DefaultButton();
+      if (button == nullptr) return 0;
+      return MAKELRESULT(GetDlgCtrlID(button), DC_HASDEFID);
+    }
+    case WM_ACTIVATE:
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        SaveFocus();
+      } else if (HIWORD(wparam) == 0 && RestoreFocus()) {
+        return 0;
+      }
+      break;
+    case WM_SETFOCUS:
+      if (RestoreFocus()) return 0;
+      break;
     case WM_SYSCOMMAND:
       if ((wparam & 0xFFF0) == kHelp1Command) {
         Guarded([this] { handlers_->Help1Click(); });
@@ -448,7 +502,7 @@ LRESULT Tflintwick::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
       if (item->CtlType != ODT_BUTTON) break;
-      carbon::DrawButton(*item, font_);
+      carbon::DrawButton(*item, font_, item->hwndItem == DefaultButton());
       return TRUE;
     }
     case WM_CTLCOLOREDIT: {
@@ -535,11 +589,20 @@ void Tflintwick::SetFieldEnabled(Field field, bool enabled) {
 }
 
 void Tflintwick::SetButtonEnabled(Button button, bool enabled) {
-  EnableWindow(buttons_[Index(button)], enabled);
+  const HWND control = buttons_[Index(button)];
+  // Disabling the focused control leaves the focus nowhere.
+  if (!enabled && GetFocus() == control) focus_ = control;
+  EnableWindow(control, enabled);
+  if (enabled && control == focus_ && GetActiveWindow() == window_ &&
+      (GetFocus() == nullptr || GetFocus() == window_)) {
+    SetFocus(control);
+  }
 }
 
 void Tflintwick::FocusButton(Button button) {
-  SetFocus(buttons_[Index(button)]);
+  focus_ = buttons_[Index(button)];
+  // A window that is not active takes it when it is activated.
+  if (GetActiveWindow() == window_) SetFocus(focus_);
 }
 
 void Tflintwick::SetInfoText(const std::string& text) {

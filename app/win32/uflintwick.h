@@ -60,7 +60,14 @@ class Tflintwick : private WindowView {
   Places PlacesFor(int client_width) const;
   void Layout();
   int Scaled(int pixels) const;
-  void OnCommand(int id);
+  // A command of the window: a control's notification `code`, or the accelerator's.
+  void OnCommand(int id, int code);
+  // The button that Return presses (see DM_GETDEFID); null for none.
+  HWND DefaultButton() const;
+  bool IsField(HWND control) const;
+  // The control that had the focus when the window was left, given back when it is active again.
+  void SaveFocus();
+  bool RestoreFocus();
   void OnDropFiles(HDROP drop);
   // Runs a handler as the application's default error handler would.
   template <typename Handler>
@@ -93,6 +100,10 @@ class Tflintwick : private WindowView {
   std::array<std::unique_ptr<LabelledEdit>, 6> fields_;  // by Field
   HWND prog_ = nullptr;
   HWND linfo_ = nullptr;
+  // The control to have the keyboard focus while the window is active: saved when the window is
+  // left, or when disabling it takes the focus away, and given back when the window is active
+  // again (as dialogs do).
+  HWND focus_ = nullptr;
 
   std::unique_ptr<Prompter> own_prompter_;
   std::unique_ptr<ProgressBar> progress_;

@@ -51,8 +51,17 @@ std::wstring DefaultExtension(const std::string& pattern) {
 }
 
 BoxAnswer Win32Prompter::Show(const MessageBox& box) {
-  const int answer = ::MessageBoxW(owner_, platform::Wide(box.text).c_str(),
-                                   platform::Wide(box.caption).c_str(), MessageBoxFlags(box));
+  HWND owner = owner_;
+  UINT flags = MessageBoxFlags(box);
+  // Before the window shows (the host check at start) a box owned by it would be a window of a
+  // hidden one: no taskbar button, and not brought to the front. It belongs to the program
+  // instead, still modal to everything the program has.
+  if (owner != nullptr && !IsWindowVisible(owner)) {
+    owner = nullptr;
+    flags |= MB_TASKMODAL | MB_SETFOREGROUND;
+  }
+  const int answer = ::MessageBoxW(owner, platform::Wide(box.text).c_str(),
+                                   platform::Wide(box.caption).c_str(), flags);
   if (answer == IDYES) return BoxAnswer::kYes;
   if (answer == IDNO) return BoxAnswer::kNo;
   return box.buttons == BoxButtons::kYesNo ? BoxAnswer::kNo : BoxAnswer::kOk;

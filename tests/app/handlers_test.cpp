@@ -642,6 +642,75 @@ TEST(Handlers, EventScripts) {
   }
 }
 
+// The keyboard focus goes to the step to take next: "1) Open epub..." at start and after a failed
+// open, "2) Convert" after an open, "3) Open Project" after a conversion. It is moved before the
+// box that follows, so that the window gives it back when the box closes.
+TEST(Handlers, TheFocusGoesToTheNextStep) {
+  using F = Fixture&;
+  using H = FlintwickHandlers;
+  const struct {
+    const char* name;
+    std::function<void(F)> events;
+    std::vector<std::optional<Button>> focus_at_boxes;
+    Button focus;
+  } cases[] = {
+      {"start", [](F) {}, {}, Button::Button1},
+      {"open", [](F f) { f.OpenBook(); }, {}, Button::Button2},
+      {"failed drop at start",
+       [](F f) { f.Drop({f.folder.Path("missing.epub")}); },
+       {Button::Button1},
+       Button::Button1},
+      {"failed open after an open",
+       [](F f) {
+         f.OpenBook();
+         f.prompter.choices.push_back(f.folder.Path("missing.epub"));
+         f.Run(&H::Button1Click);
+       },
+       {Button::Button1},
+       Button::Button1},
+      {"cancelled open after an open",
+       [](F f) {
+         f.OpenBook();
+         f.prompter.choices.push_back(std::nullopt);
+         f.Run(&H::Button1Click);
+       },
+       {},
+       Button::Button2},
+      {"conversion",
+       [](F f) {
+         f.OpenBook();
+         f.Convert();
+       },
+       {Button::Button3},
+       Button::Button3},
+      {"failed conversion",
+       [](F f) {
+         f.OpenBook();
+         f.view.fields[Field::ttitle] = "";
+         f.Convert();
+       },
+       {Button::Button2},
+       Button::Button2},
+      {"open after a conversion",
+       [](F f) {
+         f.OpenBook();
+         f.Convert();
+         f.OpenBook();
+       },
+       {Button::Button3},
+       Button::Button2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    std::vector<std::optional<Button>> focus_at_boxes;
+    f.prompter.on_show = [&](const MessageBox&) { focus_at_boxes.push_back(f.view.focused); };
+    c.events(f);
+    EXPECT_EQ(focus_at_boxes, c.focus_at_boxes);
+    EXPECT_EQ(f.view.focused, c.focus);
+  }
+}
+
 TEST(Handlers, YesToTheMissingHostWarningOpensTheWebSite) {
   Fixture f(false);
   // FormCreate has run: answer again with Yes.

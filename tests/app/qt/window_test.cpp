@@ -1,7 +1,9 @@
 // The real window, driven under the offscreen platform: clicks on its buttons, drops on it, keys,
 // with a scripted prompter for every box and dialog and a fake host program.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -666,6 +668,83 @@ class WindowTest : public QObject {
                       "Written by the Weftpress team of Ostrand Software\r\n\r\n"
                       "This program is a free add-on for Weftpress.\r\n\r\n"
                       "https://www.ostrand-software.example"));
+  }
+
+  // The keyboard focus goes to the step to take next, moved before the box that follows.
+  void TheFocusGoesToTheNextStep() {
+    Fixture f;
+    QCOMPARE(f.window->focusWidget(), f.ButtonNamed("Button1"));
+    f.OpenBook();
+    QCOMPARE(f.window->focusWidget(), f.ButtonNamed("Button2"));
+    QWidget* focus_at_box = nullptr;
+    f.prompter.on_show = [&](const MessageBox&) { focus_at_box = f.window->focusWidget(); };
+    f.Click("Button2");
+    QCOMPARE(f.prompter.boxes.size(), std::size_t{1});
+    QCOMPARE(focus_at_box, f.ButtonNamed("Button3"));
+    QCOMPARE(f.window->focusWidget(), f.ButtonNamed("Button3"));
+    lintwick::test::WriteFile(f.folder.Path("not-a-book.epub"), "no zip archive at all");
+    f.prompter.choices.push_back(f.folder.Path("not-a-book.epub"));
+    f.Click("Button1");
+    QCOMPARE(f.prompter.boxes.size(), std::size_t{2});
+    QCOMPARE(focus_at_box, f.ButtonNamed("Button1"));
+    QCOMPARE(f.window->focusWidget(), f.ButtonNamed("Button1"));
+  }
+
+  // The names that a screen reader reads, through Qt's accessibility interface: a field is named
+  // by its label, a button by its caption without the "&".
+  void EveryControlHasTheNameAScreenReaderReads() {
+    Fixture f;
+    const std::pair<const char*, const char*> names[] = {
+        {"Button1", "1) Open epub..."},
+        {"Button2", "2) Convert"},
+        {"Button3", "3) Open Project"},
+        {"ttitle", "Ebook Title:"},
+        {"tauthor", "Ebook Author:"},
+        {"fich", "Output Project File (.WFPX):"},
+        {"texe", "Output .EXE file:"},
+        {"tsource", "Path to the source folder:"},
+        {"templateedit", "Template WFPX file (optional)"},
+        {"bselwfp", "Browse..."},
+        {"bselexe", "Browse..."},
+        {"bselfold", "Browse..."},
+        {"bseltemplate", "Browse..."},
+        {"bhelp", "Help"},
+        {"linfo", kSelectInfo},
+    };
+    for (const auto& [name, expected] : names) {
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(f.Child(name));
+      QVERIFY2(accessible != nullptr, name);
+      QCOMPARE(accessible->text(QAccessible::Name), QString(expected));
+    }
+  }
+
+  // The placeholder "No template used" reads as a hint, not as content: in the theme's disabled
+  // text colour #7A7E85 while the field is disabled and while it is enabled, nothing of it
+  // brighter.
+  void TheCueIsMutedInBothStates() {
+    Fixture f;
+    const QColor disabled_text(0x7a, 0x7e, 0x85);
+    for (const bool enabled : {false, true}) {
+      if (enabled) f.OpenBook();
+      QLineEdit* edit = f.Edit("templateedit");
+      QCOMPARE(edit->isEnabled(), enabled);
+      QVERIFY(!edit->hasFocus());
+      // The field's inside, without its frame.
+      const QImage image = edit->grab(edit->rect().adjusted(2, 2, -2, -2)).toImage();
+      int found = 0;
+      bool brighter = false;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+          const QColor pixel = image.pixelColor(x, y);
+          found += pixel.rgb() == disabled_text.rgb();
+          brighter = brighter || pixel.red() > disabled_text.red() ||
+                     pixel.green() > disabled_text.green() || pixel.blue() > disabled_text.blue();
+        }
+      }
+      // The letters' stems in that very colour; their edges blend into the base.
+      QVERIFY2(found >= 5, qPrintable(QString("enabled %1: %2 pixels").arg(enabled).arg(found)));
+      QVERIFY2(!brighter, enabled ? "enabled" : "disabled");
+    }
   }
 
   void TheFocusedFieldHasABoldLabelAndNoPlaceholder() {

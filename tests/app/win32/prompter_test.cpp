@@ -1,16 +1,16 @@
 // What the native prompter hands to the system's dialogs and boxes, and what it takes back from
-// them: the real dialogs are shown, and a timer of the test acts on them as a user would.
+// them: the real dialogs are shown, and a robot acts on them as a user would.
 #include "app/win32/win32_prompter.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "app/file_chooser.h"
 #include "app/message_box.h"
 #include "platform/win32/wide.h"
+#include "tests/app/win32/dialog_robot.h"
 #include "tests/support/temp_folder.h"
 
 namespace lintwick::app {
@@ -39,78 +39,8 @@ TEST(Win32Prompter, BoxesTakeTheirIconsAndButtons) {
   EXPECT_EQ(MessageBoxFlags(WarningBox("c", "x")), static_cast<UINT>(MB_YESNO | MB_ICONWARNING));
 }
 
-std::wstring WindowText(HWND window) {
-  wchar_t text[512] = {};
-  GetWindowTextW(window, text, 512);
-  return text;
-}
-
-// The first dialog of this thread that shows while a modal call runs, handed to `act` at every
-// tick of a timer until `act` says it is done. The dialog's own message loop runs the timer.
-class DialogRobot {
- public:
-  explicit DialogRobot(std::function<bool(HWND)> act) : act_(std::move(act)) {
-    current_ = this;
-    timer_ = SetTimer(nullptr, 0, 50, Tick);
-  }
-  ~DialogRobot() {
-    KillTimer(nullptr, timer_);
-    current_ = nullptr;
-  }
-  DialogRobot(const DialogRobot&) = delete;
-  DialogRobot& operator=(const DialogRobot&) = delete;
-
-  bool acted() const { return acted_; }
-
- private:
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    if (current_ == nullptr || current_->acted_) return;
-    HWND dialog = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM found) -> BOOL {
-          wchar_t name[16] = {};
-          GetClassNameW(window, name, 16);
-          if (std::wstring(name) != L"#32770" || !IsWindowVisible(window)) return TRUE;
-          *reinterpret_cast<HWND*>(found) = window;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&dialog));
-    if (dialog == nullptr) return;
-    current_->acted_ = current_->act_(dialog);
-    // A dialog that never gets where `act` waits for is cancelled, so that the test fails
-    // instead of waiting for ever.
-    if (!current_->acted_ && ++current_->ticks_ > kPatienceTicks) {
-      PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-      current_->acted_ = true;
-    }
-  }
-
-  static constexpr int kPatienceTicks = 200;  // ten seconds
-  static inline DialogRobot* current_ = nullptr;
-  std::function<bool(HWND)> act_;
-  UINT_PTR timer_ = 0;
-  int ticks_ = 0;
-  bool acted_ = false;
-};
-
-// The child window of `dialog` that shows `text`, if any.
-HWND ChildWithText(HWND dialog, const std::wstring& text) {
-  struct Search {
-    std::wstring text;
-    HWND found = nullptr;
-  } search{text};
-  EnumChildWindows(
-      dialog,
-      [](HWND child, LPARAM data) -> BOOL {
-        auto* search = reinterpret_cast<Search*>(data);
-        if (WindowText(child) != search->text) return TRUE;
-        search->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
+using test::ChildWithText;
+using test::DialogRobot;
 
 class RealDialogs : public ::testing::Test {
  protected:
@@ -131,7 +61,7 @@ TEST_F(RealDialogs, AQuestionBoxShowsItsCaptionAndTextAndGivesTheAnswer) {
   std::wstring caption;
   bool text_shown = false;
   DialogRobot robot([&](HWND box) {
-    caption = WindowText(box);
+    caption = test::DialogText(box);
     text_shown = ChildWithText(box, L"Update other fields automatically?") != nullptr;
     PostMessageW(box, WM_COMMAND, IDNO, 0);
     return true;
@@ -143,6 +73,38 @@ TEST_F(RealDialogs, AQuestionBoxShowsItsCaptionAndTextAndGivesTheAnswer) {
   EXPECT_TRUE(text_shown);
 }
 
+// A box of a window on the screen is owned by it, as modal boxes are; before the window shows
+// it belongs to the program: no owner (an owned window has no taskbar button), and in front.
+TEST_F(RealDialogs, ABoxIsOwnedByTheWindowOnceItShows) {
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown ? "window shown" : "window hidden");
+    ShowWindow(owner_, shown ? SW_SHOW : SW_HIDE);
+    Win32Prompter prompter(owner_);
+    HWND box_owner = reinterpret_cast<HWND>(-1);
+    LONG_PTR extended_style = -1;
+    HWND foreground = nullptr;
+    HWND box = nullptr;
+    bool owner_enabled = true;
+    DialogRobot robot([&](HWND dialog) {
+      box = dialog;
+      box_owner = GetWindow(dialog, GW_OWNER);
+      extended_style = GetWindowLongPtrW(dialog, GWL_EXSTYLE);
+      foreground = GetForegroundWindow();
+      owner_enabled = IsWindowEnabled(owner_) != FALSE;
+      PostMessageW(dialog, WM_COMMAND, IDNO, 0);
+      return true;
+    });
+    EXPECT_EQ(prompter.Show(WarningBox("Missing Weftpress", "Install it?")), BoxAnswer::kNo);
+    ASSERT_TRUE(robot.acted());
+    EXPECT_EQ(box_owner, shown ? owner_ : nullptr);
+    EXPECT_EQ(extended_style & WS_EX_TOOLWINDOW, 0);
+    EXPECT_EQ(foreground, box);
+    // Modal either way: the window takes no input while the box is open.
+    EXPECT_FALSE(owner_enabled);
+    EXPECT_TRUE(IsWindowEnabled(owner_));
+  }
+}
+
 TEST_F(RealDialogs, TheOpenDialogShowsItsTitleAndReturnsTheChosenFile) {
   lintwick::test::TempFolder folder;
   const std::string book = folder.Path("Alice in \xc3\xa9t\xc3\xa9.epub");
@@ -151,7 +113,7 @@ TEST_F(RealDialogs, TheOpenDialogShowsItsTitleAndReturnsTheChosenFile) {
   FileChooser oepub = MakeOepub();
   std::wstring title;
   DialogRobot robot([&](HWND dialog) {
-    title = WindowText(dialog);
+    title = test::DialogText(dialog);
     // The file name box of the dialog (cmb13), then its OK button.
     SetDlgItemTextW(dialog, 0x47c, platform::Wide(book).c_str());
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);

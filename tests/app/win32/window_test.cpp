@@ -3,7 +3,8 @@
 // HDROP, F1 through the accelerator, the system menu's commands. A scripted prompter answers every
 // box and dialog, and a fake host stands in for Weftpress.
 #include "app/win32/uflintwick.h"
-// After windows.h, which it needs.
+// After windows.h, which they need.
+#include <oleacc.h>
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 
 #include "platform/win32/wide.h"
 #include "project/builtin_template.h"
+#include "tests/app/win32/dialog_robot.h"
 #include "tests/support/fake_guids.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/scripted_prompter.h"
@@ -32,6 +34,7 @@ namespace fs = std::filesystem;
 using lintwick::test::TempFolder;
 using lintwick::test::WriteFile;
 using platform::PathFromUtf8;
+using test::DialogRobot;
 
 constexpr const char* kHost = "C:\\Program Files (x86)\\Weftpress 4\\wfp.exe";
 constexpr const char* kComplete =
@@ -130,11 +133,15 @@ class NativeWindow : public ::testing::Test {
     Create();
   }
 
-  void Create() {
+  enum class Dialogs { kScripted, kReal };
+
+  // The window anew; with real dialogs its boxes and dialogs are the system's, for a robot to
+  // answer.
+  void Create(Dialogs dialogs = Dialogs::kScripted) {
     window_.reset();
     try {
       window_ = std::make_unique<Tflintwick>(
-          GetModuleHandleW(nullptr), &prompter_, host_,
+          GetModuleHandleW(nullptr), dialogs == Dialogs::kReal ? nullptr : &prompter_, host_,
           ConversionServices{clock_, guids_, project::BuiltinTemplate(), folder_.Path("appdata")});
     } catch (const std::exception& error) {
       GTEST_SKIP() << "no display for windows: " << error.what();
@@ -189,6 +196,12 @@ class NativeWindow : public ::testing::Test {
     inputs[0].ki.wVk = inputs[1].ki.wVk = key;
     inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(2, inputs, sizeof(INPUT));
+    Pump();
+  }
+
+  // The control focused as Tab would focus it.
+  void Focus(const char* name) {
+    SetFocus(Control(name));
     Pump();
   }
 
@@ -595,6 +608,258 @@ TEST_F(NativeWindow, AnUnwritableSourceFolderIsReportedAndTheWindowStaysUsable) 
   Click("Button2");
   ASSERT_EQ(prompter_.boxes.size(), 1u);
   EXPECT_EQ(prompter_.boxes[0].text, kComplete);
+}
+
+// Return presses the focused button, as Space does; in a field it presses "2) Convert", the
+// step that takes the fields.
+TEST_F(NativeWindow, ReturnPressesTheFocusedButtonAndConvertsFromAField) {
+  OpenBook();
+  const auto dialog_named = [this](const char* name) {
+    return prompter_.file_dialogs.size() == 1 && prompter_.file_dialogs[0].name == name;
+  };
+  const struct {
+    const char* focus;
+    std::function<bool()> pressed;
+  } cases[] = {
+      {"ttitle", [&] { return prompter_.boxes == std::vector{PlainBox(kComplete)}; }},
+      {"Button2", [&] { return prompter_.boxes == std::vector{PlainBox(kComplete)}; }},
+      {"Button3", [&] { return host_.started.size() == 1; }},
+      {"Button1", [&] { return dialog_named("oepub"); }},
+      {"bselwfp", [&] { return dialog_named("swfp"); }},
+      {"bselexe", [&] { return dialog_named("spack"); }},
+      {"bselfold", [&] { return prompter_.folder_requests.size() == 1; }},
+      {"bseltemplate", [&] { return dialog_named("owfp"); }},
+      {"bhelp", [&] { return host_.pages == std::vector<std::string>{kHelpPage}; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.focus);
+    prompter_.boxes.clear();
+    prompter_.file_dialogs.clear();
+    prompter_.folder_requests.clear();
+    Focus(c.focus);
+    ASSERT_EQ(GetFocus(), Control(c.focus));
+    Key(VK_RETURN);
+    EXPECT_TRUE(c.pressed());
+  }
+}
+
+// The focus goes to the step to take next, and real boxes in between do not take it away.
+TEST_F(NativeWindow, TheFocusGoesToTheNextStep) {
+  Create(Dialogs::kReal);
+  EXPECT_EQ(GetFocus(), Control("Button1"));
+  Drop({book_});
+  EXPECT_EQ(GetFocus(), Control("Button2"));
+  {
+    DialogRobot robot(DialogRobot::Press(IDOK));
+    Click("Button2");
+    EXPECT_TRUE(robot.acted());
+  }
+  EXPECT_TRUE(Exists("Alice.wfpx"));
+  EXPECT_EQ(GetFocus(), Control("Button3"));
+  WriteFile(folder_.Path("text.epub"), "plain text, no archive");
+  {
+    DialogRobot robot(DialogRobot::Press(IDOK));
+    Drop({folder_.Path("text.epub")});
+    EXPECT_TRUE(robot.acted());
+  }
+  EXPECT_EQ(GetFocus(), Control("Button1"));
+}
+
+// Every dialog and box leaves the focus where it found it, as when the user switches to another
+// window and back; the system's own dialogs, answered by a robot.
+TEST_F(NativeWindow, TheFocusComesBackAfterEveryDialogAndBox) {
+  Create(Dialogs::kReal);
+  Drop({book_});
+  using Acts = std::deque<DialogRobot::Act>;
+  const DialogRobot::Act cancel = DialogRobot::Press(IDCANCEL);
+  const DialogRobot::Act ok = DialogRobot::Press(IDOK);
+  const std::string project = folder_.Path("Moby.wfpx");
+  const DialogRobot::Act choose_project = [&](HWND dialog) {
+    // The file name box of the dialog (cmb13), then its OK button.
+    SetDlgItemTextW(dialog, 0x47c, platform::Wide(project).c_str());
+    return PostMessageW(dialog, WM_COMMAND, IDOK, 0) != 0;
+  };
+  const auto space = [this] { Key(VK_SPACE); };
+  const struct {
+    const char* name;
+    const char* focus;
+    std::function<void()> action;
+    Acts acts;
+  } cases[] = {
+      {"open dialog", "Button1", space, {cancel}},
+      {"project dialog", "bselwfp", space, {cancel}},
+      {"project dialog and question", "bselwfp", space, {choose_project, DialogRobot::Press(IDNO)}},
+      {"program dialog", "bselexe", space, {cancel}},
+      {"folder browser", "bselfold", space, {cancel}},
+      {"template dialog", "bseltemplate", space, {cancel}},
+      {"about box",
+       "tauthor",
+       [this] {
+         const HMENU menu = GetSystemMenu(window_->hwnd(), FALSE);
+         PostMessageW(window_->hwnd(), WM_SYSCOMMAND, GetMenuItemID(menu, 1), 0);
+         Pump();
+       },
+       {ok}},
+      {"error box of a conversion started in a field",
+       "ttitle",
+       [this] {
+         SetWindowTextW(Control("ttitle"), L"");
+         Key(VK_RETURN);
+       },
+       {ok}},
+      {"error box of a conversion started by its button",
+       "Button2",
+       [this] {
+         SetWindowTextW(Control("ttitle"), L"");
+         Key(VK_SPACE);
+       },
+       {ok}},
+      {"another window in front",
+       "texe",
+       [this] {
+         const HWND other =
+             CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+                             100, nullptr, nullptr, nullptr, nullptr);
+         SetForegroundWindow(other);
+         Pump();
+         EXPECT_NE(GetActiveWindow(), window_->hwnd());
+         DestroyWindow(other);
+         SetForegroundWindow(window_->hwnd());
+         Pump();
+       },
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Focus(c.focus);
+    ASSERT_EQ(GetFocus(), Control(c.focus));
+    DialogRobot robot(c.acts);
+    c.action();
+    EXPECT_TRUE(robot.acted());
+    EXPECT_EQ(GetActiveWindow(), window_->hwnd());
+    EXPECT_EQ(GetFocus(), Control(c.focus));
+  }
+  EXPECT_EQ(Text(Control("fich")), project);
+}
+
+// Weftpress missing: the question comes before the window shows, unowned (an owned window has no
+// taskbar button), in front, and then the window has its focus where it belongs.
+TEST_F(NativeWindow, TheStartUpQuestionHasATaskbarButtonAndTheForeground) {
+  window_.reset();
+  host_.registry.clear();
+  std::wstring caption;
+  HWND box = nullptr;
+  HWND owner = reinterpret_cast<HWND>(-1);
+  LONG_PTR extended_style = -1;
+  HWND foreground = nullptr;
+  bool program_window_shown = true;
+  DialogRobot robot([&](HWND dialog) {
+    box = dialog;
+    caption = test::DialogText(dialog);
+    owner = GetWindow(dialog, GW_OWNER);
+    extended_style = GetWindowLongPtrW(dialog, GWL_EXSTYLE);
+    foreground = GetForegroundWindow();
+    program_window_shown = FindWindowW(nullptr, L"Lintwick with Weftpress") != nullptr &&
+                           IsWindowVisible(FindWindowW(nullptr, L"Lintwick with Weftpress"));
+    return PostMessageW(dialog, WM_COMMAND, IDNO, 0) != 0;
+  });
+  Create(Dialogs::kReal);
+  ASSERT_TRUE(robot.acted());
+  EXPECT_EQ(caption, L"Missing Weftpress");
+  EXPECT_EQ(owner, nullptr);
+  EXPECT_EQ(extended_style & WS_EX_TOOLWINDOW, 0);
+  EXPECT_EQ(foreground, box);
+  EXPECT_FALSE(program_window_shown);
+  EXPECT_TRUE(host_.pages.empty());
+  EXPECT_EQ(GetFocus(), Control("Button1"));
+}
+
+// The names that a screen reader reads, through the system's accessibility interface: a field is
+// named by its label, a button by its caption without the "&".
+TEST_F(NativeWindow, EveryControlHasTheNameAScreenReaderReads) {
+  OpenBook();
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  const std::pair<const char*, const wchar_t*> names[] = {
+      {"Button1", L"1) Open epub..."},
+      {"Button2", L"2) Convert"},
+      {"Button3", L"3) Open Project"},
+      {"ttitle", L"Ebook Title:"},
+      {"tauthor", L"Ebook Author:"},
+      {"fich", L"Output Project File (.WFPX):"},
+      {"texe", L"Output .EXE file:"},
+      {"tsource", L"Path to the source folder:"},
+      {"templateedit", L"Template WFPX file (optional)"},
+      {"bselwfp", L"Browse..."},
+      {"bselexe", L"Browse..."},
+      {"bselfold", L"Browse..."},
+      {"bseltemplate", L"Browse..."},
+      {"bhelp", L"Help"},
+      {"linfo",
+       L"Choose where you want to place source files, project file and press Convert to "
+       L"continue:"},
+  };
+  for (const auto& [control, expected] : names) {
+    SCOPED_TRACE(control);
+    IAccessible* accessible = nullptr;
+    // By __uuidof: the import library of oleacc.dll links IID_IAccessible as code, not as the
+    // interface's identifier.
+    ASSERT_EQ(
+        AccessibleObjectFromWindow(Control(control), static_cast<DWORD>(OBJID_CLIENT),
+                                   __uuidof(IAccessible), reinterpret_cast<void**>(&accessible)),
+        S_OK);
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    EXPECT_EQ(accessible->get_accName(self, &name), S_OK);
+    EXPECT_EQ(std::wstring(name != nullptr ? name : L""), expected);
+    SysFreeString(name);
+    accessible->Release();
+  }
+  CoUninitialize();
+}
+
+// The cue "No template used" reads as a hint, not as content: drawn in the theme's disabled text
+// colour #7A7E85 while the field is disabled (like its label then) and while it is enabled, and
+// nothing of it brighter.
+TEST_F(NativeWindow, TheCueIsMutedInBothStates) {
+  constexpr COLORREF kDisabledText = RGB(0x7a, 0x7e, 0x85);
+  // How often the colour occurs in the control's client area, and whether any pixel has a
+  // channel brighter than it.
+  const auto look = [](HWND control) {
+    RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
+    RECT area;
+    GetClientRect(control, &area);
+    const HDC dc = GetDC(control);
+    int found = 0;
+    bool brighter = false;
+    for (int y = 0; y < area.bottom; ++y) {
+      for (int x = 0; x < area.right; ++x) {
+        const COLORREF pixel = GetPixel(dc, x, y);
+        found += pixel == kDisabledText;
+        brighter = brighter || GetRValue(pixel) > GetRValue(kDisabledText) ||
+                   GetGValue(pixel) > GetGValue(kDisabledText) ||
+                   GetBValue(pixel) > GetBValue(kDisabledText);
+      }
+    }
+    ReleaseDC(control, dc);
+    return std::pair{found, brighter};
+  };
+  for (const bool enabled : {false, true}) {
+    SCOPED_TRACE(enabled ? "enabled" : "disabled");
+    if (enabled) OpenBook();
+    ASSERT_EQ(IsWindowEnabled(Control("templateedit")) != FALSE, enabled);
+    ASSERT_NE(GetFocus(), Control("templateedit"));
+    const auto [cue, cue_brighter] = look(Control("templateedit"));
+    EXPECT_GT(cue, 20);
+    EXPECT_FALSE(cue_brighter);
+    if (!enabled) {
+      const auto [label, label_brighter] = look(Control("templateeditLabel"));
+      EXPECT_GT(label, 20);
+      EXPECT_FALSE(label_brighter);
+    }
+  }
 }
 
 }  // namespace
