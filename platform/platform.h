@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -199,6 +200,13 @@ void RemoveEmptyFolder(const std::string& path);
 void RemoveFile(const std::string& path);
 
 bool StandardErrorIsTerminal();
+
+enum class StandardStream { kOutput, kError };
+// Where the program's UTF-8 text for its standard output or error goes. A Windows console is
+// handed the text as UTF-16 (WriteConsoleW), which it shows whatever its code page; a file or a
+// pipe, and every stream on other systems, gets the UTF-8 bytes. It lasts as long as the program
+// and writes what it holds when it is synchronised, and at the program's end.
+std::streambuf& StandardStreamBuffer(StandardStream stream);
 
 // The program's arguments after its name, in UTF-8. Windows hands main its arguments in the ANSI
 // code page, which cannot spell every file name, so there they are read from the wide command line.

@@ -329,8 +329,4 @@ void RemoveEmptyFolder(const std::string& path) {
   ::rmdir(path.c_str());
 }
 
-bool StandardErrorIsTerminal() {
-  return ::isatty(STDERR_FILENO) == 1;
-}
-
 }  // namespace lintwick::platform

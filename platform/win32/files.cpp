@@ -305,9 +305,4 @@ void RemoveEmptyFolder(const std::string& path) {
   ::RemoveDirectoryW(Wide(path).c_str());
 }
 
-bool StandardErrorIsTerminal() {
-  DWORD mode = 0;
-  return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
-}
-
 }  // namespace lintwick::platform
