@@ -12,7 +12,8 @@ bool StandardErrorIsTerminal() {
 }
 
 std::streambuf& StandardStreamBuffer(StandardStream stream) {
-  return *(stream == StandardStream::kOutput ? std::cout : std::cerr).rdbuf();
+  if (stream == StandardStream::kOutput) return *std::cout.rdbuf();
+  return *std::cerr.rdbuf();
 }
 
 }  // namespace lintwick::platform

@@ -80,11 +80,12 @@ bool StandardErrorIsTerminal() {
 std::streambuf& StandardStreamBuffer(StandardStream stream) {
   const bool output = stream == StandardStream::kOutput;
   const HANDLE handle = ::GetStdHandle(output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
-  if (!IsConsole(handle)) return *(output ? std::cout : std::cerr).rdbuf();
   if (output) {
+    if (!IsConsole(handle)) return *std::cout.rdbuf();
     static ConsoleBuffer out(handle);
     return out;
   }
+  if (!IsConsole(handle)) return *std::cerr.rdbuf();
   static ConsoleBuffer err(handle);
   return err;
 }
