@@ -188,6 +188,8 @@ void ThrowIfInterrupted();
 void CheckCreatable(const std::string& path);
 
 bool FolderExists(const std::string& path);
+// Whether a file, and not a folder, is there; a link counts as what it leads to.
+bool FileExists(const std::string& path);
 // Whether anything (a file, a folder, ...) is there.
 bool PathExists(const std::string& path);
 

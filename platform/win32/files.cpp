@@ -1,5 +1,6 @@
 // Files through the Win32 API. A held file is opened for reading with share mode 0, so that the
-// system refuses every other opener, writers included, until it is released.
+// system refuses every other opener, writers included, until it is released. Every path reaches
+// the system through SystemPath.
 #include <windows.h>
 
 #include <algorithm>
@@ -7,7 +8,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/win32/wide.h"
+#include "platform/win32/file_identity.h"
+#include "platform/win32/system_path.h"
 
 namespace lintwick::platform {
 
@@ -39,10 +41,6 @@ class Handle {
  private:
   HANDLE handle_;
 };
-
-bool FileIdentity(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
-  return ::GetFileInformationByHandle(handle, &info) != 0;
-}
 
 class Win32HeldFile final : public HeldFile {
  public:
@@ -76,19 +74,8 @@ class Win32HeldFile final : public HeldFile {
   }
 
   bool IsSameFile(const std::string& path) const override {
-    // No access asked for: the sharing rules of the hold do not refuse such an opener.
-    const Handle other(::CreateFileW(Wide(path).c_str(), 0,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    BY_HANDLE_FILE_INFORMATION mine{};
-    BY_HANDLE_FILE_INFORMATION theirs{};
-    if (!other.valid() || !FileIdentity(handle_.get(), mine) ||
-        !FileIdentity(other.get(), theirs)) {
-      return false;
-    }
-    return mine.dwVolumeSerialNumber == theirs.dwVolumeSerialNumber &&
-           mine.nFileIndexHigh == theirs.nFileIndexHigh &&
-           mine.nFileIndexLow == theirs.nFileIndexLow;
+    const std::optional<FileIdentity> mine = IdentityOf(handle_.get());
+    return mine && mine == IdentityOf(path);
   }
 
  private:
@@ -100,6 +87,14 @@ HANDLE CreateNew(const std::wstring& path) {
                        nullptr);
 }
 
+// A name of the one pattern of temporaries: the target's name, ".lwtmp-", this process's number,
+// "-" and a number of its own.
+std::string TemporaryNameBeside(const std::string& target) {
+  static std::atomic<unsigned> counter{0};
+  return target + ".lwtmp-" + std::to_string(::GetCurrentProcessId()) + "-" +
+         std::to_string(counter.fetch_add(1));
+}
+
 // Whether another opener holds the existing file at `path` so that it cannot be replaced: any
 // opener that did not share deletion, readers that share reading included.
 bool HeldByAnotherOpener(const std::wstring& path) {
@@ -107,14 +102,6 @@ bool HeldByAnotherOpener(const std::wstring& path) {
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   return !probe.valid() && ::GetLastError() == ERROR_SHARING_VIOLATION;
-}
-
-// A name of the one pattern of temporaries: the target's name, ".lwtmp-", this process's number,
-// "-" and a number of its own.
-std::wstring TemporaryNameBeside(const std::wstring& target) {
-  static std::atomic<unsigned> counter{0};
-  return target + L".lwtmp-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-         std::to_wstring(counter.fetch_add(1));
 }
 
 void WriteAll(HANDLE handle, const void* data, std::size_t length) {
@@ -157,6 +144,7 @@ class Win32PendingFile final : public PendingFile {
 
  private:
   Handle handle_;
+  // Both as the file functions take them.
   std::wstring written_;
   std::wstring target_;
   bool committed_ = false;
@@ -188,21 +176,22 @@ class Win32StagingFile final : public StagingFile {
 
 std::unique_ptr<HeldFile> HeldFile::Open(const std::string& path, Sharing sharing) {
   const DWORD share_mode = sharing == Sharing::kNone ? 0 : FILE_SHARE_READ;
-  const HANDLE handle = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, share_mode, nullptr,
+  const HANDLE handle = ::CreateFileW(SystemPath(path).c_str(), GENERIC_READ, share_mode, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) ThrowLastError();
   return std::make_unique<Win32HeldFile>(handle);
 }
 
 std::unique_ptr<PendingFile> PendingFile::Create(const std::string& target) {
-  const std::wstring wide_target = Wide(target);
+  std::wstring system_target = SystemPath(target);
   // The book being converted is held: its own project must never replace it.
-  if (HeldByAnotherOpener(wide_target)) ThrowError(ERROR_SHARING_VIOLATION);
+  if (HeldByAnotherOpener(system_target)) ThrowError(ERROR_SHARING_VIOLATION);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::wstring temporary = TemporaryNameBeside(wide_target);
+    std::wstring temporary = SystemPath(TemporaryNameBeside(target));
     const HANDLE handle = CreateNew(temporary);
     if (handle != INVALID_HANDLE_VALUE) {
-      return std::make_unique<Win32PendingFile>(handle, std::move(temporary), wide_target);
+      return std::make_unique<Win32PendingFile>(handle, std::move(temporary),
+                                                std::move(system_target));
     }
     if (::GetLastError() != ERROR_FILE_EXISTS) ThrowLastError();
   }
@@ -210,13 +199,13 @@ std::unique_ptr<PendingFile> PendingFile::Create(const std::string& target) {
 }
 
 std::unique_ptr<StagingFile> StagingFile::Create(const std::string& path, bool* existed) {
-  const std::wstring wide = Wide(path);
-  HANDLE handle = CreateNew(wide);
+  const std::wstring system_path = SystemPath(path);
+  HANDLE handle = CreateNew(system_path);
   const DWORD error = handle == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
   const bool was_there = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
   if (existed != nullptr) *existed = was_there;
   if (was_there) {
-    handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+    handle = ::CreateFileW(system_path.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) ThrowLastError();
   } else if (handle == INVALID_HANDLE_VALUE) {
@@ -226,20 +215,20 @@ std::unique_ptr<StagingFile> StagingFile::Create(const std::string& path, bool* 
 }
 
 void MoveToNewName(const std::string& from, const std::string& to) {
-  if (!::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
+  if (!::MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
     ThrowLastError();
   }
 }
 
 void MoveOverFile(const std::string& from, const std::string& to) {
-  if (!::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+  if (!::MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     ThrowLastError();
   }
 }
 
 void KeepAside(const std::string& path, const std::string& aside) {
-  if (::CreateHardLinkW(Wide(aside).c_str(), Wide(path).c_str(), nullptr)) return;
+  if (::CreateHardLinkW(SystemPath(aside).c_str(), SystemPath(path).c_str(), nullptr)) return;
   const DWORD error = ::GetLastError();
   if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) ThrowError(error);
   MoveToNewName(path, aside);
@@ -248,8 +237,8 @@ void KeepAside(const std::string& path, const std::string& aside) {
 void SyncFileSystem(const std::string&) {}
 
 void CheckReplaceable(const std::string& path) {
-  const std::wstring wide = Wide(path);
-  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  const std::wstring system_path = SystemPath(path);
+  const DWORD attributes = ::GetFileAttributesW(system_path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = ::GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return;
@@ -259,12 +248,11 @@ void CheckReplaceable(const std::string& path) {
   if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
     ThrowError(ERROR_ACCESS_DENIED);
   }
-  if (HeldByAnotherOpener(wide)) ThrowError(ERROR_SHARING_VIOLATION);
+  if (HeldByAnotherOpener(system_path)) ThrowError(ERROR_SHARING_VIOLATION);
 }
 
 void CheckCreatable(const std::string& path) {
-  const std::wstring wide = Wide(path);
-  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  const DWORD attributes = ::GetFileAttributesW(SystemPath(path).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     CheckReplaceable(path);
     return;
@@ -272,10 +260,10 @@ void CheckCreatable(const std::string& path) {
   const DWORD error = ::GetLastError();
   if (error != ERROR_FILE_NOT_FOUND) ThrowError(error);
   // A missing folder: what creating the file would meet.
-  const std::size_t separator = wide.find_last_of(L"\\/");
-  if (separator == std::wstring::npos) return;
-  const std::wstring folder = wide.substr(0, separator == 2 && wide[1] == L':' ? 3 : separator);
-  const DWORD folder_attributes = ::GetFileAttributesW(folder.c_str());
+  const std::size_t separator = path.find_last_of("\\/");
+  if (separator == std::string::npos) return;
+  const std::string folder = path.substr(0, separator == 2 && path[1] == ':' ? 3 : separator);
+  const DWORD folder_attributes = ::GetFileAttributesW(SystemPath(folder).c_str());
   if (folder_attributes == INVALID_FILE_ATTRIBUTES ||
       (folder_attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     ThrowError(ERROR_PATH_NOT_FOUND);
@@ -283,26 +271,31 @@ void CheckCreatable(const std::string& path) {
 }
 
 bool PathExists(const std::string& path) {
-  return ::GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+  return ::GetFileAttributesW(SystemPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool FolderExists(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
+  const DWORD attributes = ::GetFileAttributesW(SystemPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+bool FileExists(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesW(SystemPath(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 CreateFolderResult CreateFolder(const std::string& path) {
-  if (::CreateDirectoryW(Wide(path).c_str(), nullptr)) return CreateFolderResult::kCreated;
+  if (::CreateDirectoryW(SystemPath(path).c_str(), nullptr)) return CreateFolderResult::kCreated;
   return ::GetLastError() == ERROR_ALREADY_EXISTS ? CreateFolderResult::kAlreadyExists
                                                   : CreateFolderResult::kFailed;
 }
 
 void RemoveFile(const std::string& path) {
-  ::DeleteFileW(Wide(path).c_str());
+  ::DeleteFileW(SystemPath(path).c_str());
 }
 
 void RemoveEmptyFolder(const std::string& path) {
-  ::RemoveDirectoryW(Wide(path).c_str());
+  ::RemoveDirectoryW(SystemPath(path).c_str());
 }
 
 }  // namespace lintwick::platform

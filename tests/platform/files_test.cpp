@@ -183,6 +183,10 @@ TEST(Folders, CreateReportsWhatHappened) {
   EXPECT_TRUE(FolderExists(path));
   EXPECT_EQ(CreateFolder(path), CreateFolderResult::kAlreadyExists);
   EXPECT_EQ(CreateFolder(folder.Path("missing/b")), CreateFolderResult::kFailed);
+  EXPECT_FALSE(FileExists(path));
+  WriteFile(folder.Path("a/f.txt"), "f");
+  EXPECT_TRUE(FileExists(folder.Path("a/f.txt")));
+  EXPECT_FALSE(FileExists(folder.Path("a/missing.txt")));
 }
 
 TEST(LocaleCompare, IgnoresCaseButNotAccents) {
