@@ -201,6 +201,23 @@ void RemoveEmptyFolder(const std::string& path);
 // Removes a file; one that is not there, or cannot be removed, is left to be.
 void RemoveFile(const std::string& path);
 
+// What has a name, a link taken as itself and not followed.
+enum class NameKind { kNothing, kFile, kFolder, kOther };
+NameKind KindOfName(const std::string& path);
+struct FolderEntry {
+  std::string name;
+  NameKind kind;
+};
+// The entries of a folder, without "." and ".."; none when it cannot be read.
+std::vector<FolderEntry> FolderEntries(const std::string& path);
+// Removes what has the name `path`: a file, a link (not what it leads to), or a folder with
+// everything below it. What cannot be removed is left.
+void RemoveTree(const std::string& path);
+// Whether `a` and `b` are names of one file.
+bool SameFile(const std::string& a, const std::string& b);
+// The bytes of a file of at most `max_size` bytes; nullopt when it cannot be read or is larger.
+std::optional<std::string> ReadSmallFile(const std::string& path, std::uint64_t max_size);
+
 bool StandardErrorIsTerminal();
 
 enum class StandardStream { kOutput, kError };
