@@ -107,6 +107,11 @@ class StagingFile : public OutputFile {
   StagingFile() = default;
 };
 
+// On Windows the renames and deletes (MoveToNewName, MoveOverFile, KeepAside, RemoveFile,
+// RemoveEmptyFolder, RemoveTree) try again for about a second when another program has the file
+// open, as a virus scanner or the search indexer opens a file just written, before they report
+// the failure.
+
 // Renames `from` to `to`, a file or a folder, failing with OsError when anything is at `to`.
 void MoveToNewName(const std::string& from, const std::string& to);
 // Renames the file `from` over the file `to`, which it replaces. Throws OsError.
@@ -122,7 +127,8 @@ void SyncFileSystem(const std::string& path);
 
 // Throws OsError, with the error that replacing it would meet, when something at `path` cannot
 // be replaced by a file: a folder, a file that is read-only (for this user) or marked immutable,
-// or one that another opener holds. Nothing there is fine. Writes nothing.
+// or one that another opener holds (on Windows after waiting for it as a rename would). Nothing
+// there is fine. Writes nothing.
 void CheckReplaceable(const std::string& path);
 
 // A folder, followed by identity wherever its name may go: whether the folder is still the one

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/platform.h"
 #include "platform/win32/file_identity.h"
+#include "platform/win32/held_retry.h"
 #include "platform/win32/system_path.h"
 #include "platform/win32/wide.h"
 
@@ -51,11 +52,11 @@ void RemoveTree(const std::string& path) {
     }
   }
   // A link to a folder is removed as a folder is, without what it leads to.
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    ::RemoveDirectoryW(system_path.c_str());
-  } else {
-    ::DeleteFileW(system_path.c_str());
-  }
+  const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  RetryWhileHeld([&] {
+    return ErrorOf(folder ? ::RemoveDirectoryW(system_path.c_str())
+                          : ::DeleteFileW(system_path.c_str()));
+  });
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

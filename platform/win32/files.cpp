@@ -1,6 +1,6 @@
 // Files through the Win32 API. A held file is opened for reading with share mode 0, so that the
 // system refuses every other opener, writers included, until it is released. Every path reaches
-// the system through SystemPath.
+// the system through SystemPath; renames and deletes wait for a file held for a moment.
 #include <windows.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "platform/win32/file_identity.h"
+#include "platform/win32/held_retry.h"
 #include "platform/win32/system_path.h"
 
 namespace lintwick::platform {
@@ -95,13 +96,26 @@ std::string TemporaryNameBeside(const std::string& target) {
          std::to_string(counter.fetch_add(1));
 }
 
-// Whether another opener holds the existing file at `path` so that it cannot be replaced: any
-// opener that did not share deletion, readers that share reading included.
-bool HeldByAnotherOpener(const std::wstring& path) {
-  const Handle probe(::CreateFileW(path.c_str(), DELETE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  return !probe.valid() && ::GetLastError() == ERROR_SHARING_VIOLATION;
+// Throws a sharing violation when another opener holds the file at `path` against deletion
+// after waiting for it as a rename would: the book being converted is held so, and its own
+// project must never replace it.
+void WaitUntilReplaceable(const std::wstring& path) {
+  const DWORD error = RetryWhileHeld(
+      [&] { return HeldAgainstDeletion(path) ? ERROR_SHARING_VIOLATION : ERROR_SUCCESS; });
+  if (error != ERROR_SUCCESS) ThrowError(error);
+}
+
+// Renames `from` over the file `to`. A rename over a file that another program has open fails
+// with ERROR_ACCESS_DENIED, as one over a read-only file or one whose deletion is pending does:
+// the file itself tells which it was.
+DWORD MoveOver(const std::wstring& from, const std::wstring& to) {
+  return RetryWhileHeld([&] {
+    const DWORD error = ErrorOf(::MoveFileExW(from.c_str(), to.c_str(),
+                                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    return error == ERROR_ACCESS_DENIED && OpenElsewhere(to)
+               ? static_cast<DWORD>(ERROR_SHARING_VIOLATION)
+               : error;
+  });
 }
 
 void WriteAll(HANDLE handle, const void* data, std::size_t length) {
@@ -122,7 +136,9 @@ class Win32PendingFile final : public PendingFile {
 
   ~Win32PendingFile() override {
     handle_.Close();
-    if (!committed_) ::DeleteFileW(written_.c_str());
+    if (!committed_) {
+      RetryWhileHeld([&] { return ErrorOf(::DeleteFileW(written_.c_str())); });
+    }
   }
 
   void Write(const void* data, std::size_t length) override {
@@ -135,9 +151,8 @@ class Win32PendingFile final : public PendingFile {
 
   void Commit() override {
     Finish();
-    if (!::MoveFileExW(written_.c_str(), target_.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      ThrowLastError();
+    if (const DWORD error = MoveOver(written_, target_); error != ERROR_SUCCESS) {
+      ThrowError(error);
     }
     committed_ = true;
   }
@@ -184,8 +199,7 @@ std::unique_ptr<HeldFile> HeldFile::Open(const std::string& path, Sharing sharin
 
 std::unique_ptr<PendingFile> PendingFile::Create(const std::string& target) {
   std::wstring system_target = SystemPath(target);
-  // The book being converted is held: its own project must never replace it.
-  if (HeldByAnotherOpener(system_target)) ThrowError(ERROR_SHARING_VIOLATION);
+  WaitUntilReplaceable(system_target);
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::wstring temporary = SystemPath(TemporaryNameBeside(target));
     const HANDLE handle = CreateNew(temporary);
@@ -215,22 +229,30 @@ std::unique_ptr<StagingFile> StagingFile::Create(const std::string& path, bool* 
 }
 
 void MoveToNewName(const std::string& from, const std::string& to) {
-  if (!::MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
-    ThrowLastError();
-  }
+  const std::wstring source = SystemPath(from);
+  const std::wstring target = SystemPath(to);
+  const DWORD error = RetryWhileHeld([&] {
+    return ErrorOf(::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH));
+  });
+  if (error != ERROR_SUCCESS) ThrowError(error);
 }
 
 void MoveOverFile(const std::string& from, const std::string& to) {
-  if (!::MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    ThrowLastError();
+  if (const DWORD error = MoveOver(SystemPath(from), SystemPath(to)); error != ERROR_SUCCESS) {
+    ThrowError(error);
   }
 }
 
 void KeepAside(const std::string& path, const std::string& aside) {
-  if (::CreateHardLinkW(SystemPath(aside).c_str(), SystemPath(path).c_str(), nullptr)) return;
+  const std::wstring file = SystemPath(path);
+  const std::wstring second_name = SystemPath(aside);
+  // A file held against deletion could not be replaced after this, and the second name, a name
+  // of that same held file, could not be removed to take it back: it waits for the holder here.
+  WaitUntilReplaceable(file);
+  if (::CreateHardLinkW(second_name.c_str(), file.c_str(), nullptr)) return;
   const DWORD error = ::GetLastError();
   if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) ThrowError(error);
+  // A file system without links.
   MoveToNewName(path, aside);
 }
 
@@ -248,7 +270,7 @@ void CheckReplaceable(const std::string& path) {
   if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
     ThrowError(ERROR_ACCESS_DENIED);
   }
-  if (HeldByAnotherOpener(system_path)) ThrowError(ERROR_SHARING_VIOLATION);
+  WaitUntilReplaceable(system_path);
 }
 
 void CheckCreatable(const std::string& path) {
@@ -291,11 +313,13 @@ CreateFolderResult CreateFolder(const std::string& path) {
 }
 
 void RemoveFile(const std::string& path) {
-  ::DeleteFileW(SystemPath(path).c_str());
+  const std::wstring system_path = SystemPath(path);
+  RetryWhileHeld([&] { return ErrorOf(::DeleteFileW(system_path.c_str())); });
 }
 
 void RemoveEmptyFolder(const std::string& path) {
-  ::RemoveDirectoryW(SystemPath(path).c_str());
+  const std::wstring system_path = SystemPath(path);
+  RetryWhileHeld([&] { return ErrorOf(::RemoveDirectoryW(system_path.c_str())); });
 }
 
 }  // namespace lintwick::platform
