@@ -1,9 +1,6 @@
 #include "commit/changes.h"
 
-#include <filesystem>
-
 #include "commit/temporary_names.h"
-#include "platform/file_system_path.h"
 #include "platform/platform.h"
 
 namespace lintwick::commit {
@@ -11,15 +8,7 @@ namespace lintwick::commit {
 namespace {
 
 bool Exists(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::exists(
-      std::filesystem::symlink_status(platform::PathFromUtf8(path), error));
-}
-
-// Whether two names are links of one file: renaming one over the other would leave both.
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(platform::PathFromUtf8(a), platform::PathFromUtf8(b), error);
+  return platform::KindOfName(path) != platform::NameKind::kNothing;
 }
 
 // One change put back; false when something could not be.
@@ -46,7 +35,8 @@ bool TakeBack(const Change& change, const std::string& token) {
       case Change::Kind::kReplacedFile: {
         const std::string aside = AsideName(change.target, token);
         if (Exists(aside)) {
-          if (SameFile(aside, change.target)) {
+          // Links of one file: renaming one over the other would leave both.
+          if (platform::SameFile(aside, change.target)) {
             platform::RemoveFile(aside);
           } else {
             platform::MoveOverFile(aside, change.target);
@@ -99,13 +89,7 @@ bool TakeBackCommit(const Journal& journal) {
 }
 
 void RemoveStaged(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path staged = platform::PathFromUtf8(path);
-  if (std::filesystem::is_directory(std::filesystem::symlink_status(staged, error))) {
-    std::filesystem::remove_all(staged, error);
-  } else {
-    platform::RemoveFile(path);
-  }
+  platform::RemoveTree(path);
 }
 
 }  // namespace lintwick::commit

@@ -1,9 +1,6 @@
 #include "commit/journal.h"
 
-#include <fstream>
-
 #include "commit/temporary_names.h"
-#include "platform/file_system_path.h"
 #include "platform/platform.h"
 
 namespace lintwick::commit {
@@ -131,14 +128,9 @@ void WriteJournal(const Journal& journal) {
 }
 
 std::optional<Journal> ReadJournal(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path file = platform::PathFromUtf8(path);
-  const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (error || size > kMaxJournalSize) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
-  return ParseJournal(bytes);
+  const std::optional<std::string> bytes = platform::ReadSmallFile(path, kMaxJournalSize);
+  if (!bytes) return std::nullopt;
+  return ParseJournal(*bytes);
 }
 
 void RemoveJournal(const Journal& journal) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -106,6 +107,11 @@ class StagingFile : public OutputFile {
   StagingFile() = default;
 };
 
+// On Windows the renames and deletes (MoveToNewName, MoveOverFile, KeepAside, RemoveFile,
+// RemoveEmptyFolder, RemoveTree) try again for about a second when another program has the file
+// open, as a virus scanner or the search indexer opens a file just written, before they report
+// the failure.
+
 // Renames `from` to `to`, a file or a folder, failing with OsError when anything is at `to`.
 void MoveToNewName(const std::string& from, const std::string& to);
 // Renames the file `from` over the file `to`, which it replaces. Throws OsError.
@@ -121,7 +127,8 @@ void SyncFileSystem(const std::string& path);
 
 // Throws OsError, with the error that replacing it would meet, when something at `path` cannot
 // be replaced by a file: a folder, a file that is read-only (for this user) or marked immutable,
-// or one that another opener holds. Nothing there is fine. Writes nothing.
+// or one that another opener holds (on Windows after waiting for it as a rename would). Nothing
+// there is fine. Writes nothing.
 void CheckReplaceable(const std::string& path);
 
 // A folder, followed by identity wherever its name may go: whether the folder is still the one
@@ -187,6 +194,8 @@ void ThrowIfInterrupted();
 void CheckCreatable(const std::string& path);
 
 bool FolderExists(const std::string& path);
+// Whether a file, and not a folder, is there; a link counts as what it leads to.
+bool FileExists(const std::string& path);
 // Whether anything (a file, a folder, ...) is there.
 bool PathExists(const std::string& path);
 
@@ -198,7 +207,31 @@ void RemoveEmptyFolder(const std::string& path);
 // Removes a file; one that is not there, or cannot be removed, is left to be.
 void RemoveFile(const std::string& path);
 
+// What has a name, a link taken as itself and not followed.
+enum class NameKind { kNothing, kFile, kFolder, kOther };
+NameKind KindOfName(const std::string& path);
+struct FolderEntry {
+  std::string name;
+  NameKind kind;
+};
+// The entries of a folder, without "." and ".."; none when it cannot be read.
+std::vector<FolderEntry> FolderEntries(const std::string& path);
+// Removes what has the name `path`: a file, a link (not what it leads to), or a folder with
+// everything below it. What cannot be removed is left.
+void RemoveTree(const std::string& path);
+// Whether `a` and `b` are names of one file.
+bool SameFile(const std::string& a, const std::string& b);
+// The bytes of a file of at most `max_size` bytes; nullopt when it cannot be read or is larger.
+std::optional<std::string> ReadSmallFile(const std::string& path, std::uint64_t max_size);
+
 bool StandardErrorIsTerminal();
+
+enum class StandardStream { kOutput, kError };
+// Where the program's UTF-8 text for its standard output or error goes. A Windows console is
+// handed the text as UTF-16 (WriteConsoleW), which it shows whatever its code page; a file or a
+// pipe, and every stream on other systems, gets the UTF-8 bytes. It lasts as long as the program
+// and writes what it holds when it is synchronised, and at the program's end.
+std::streambuf& StandardStreamBuffer(StandardStream stream);
 
 // The program's arguments after its name, in UTF-8. Windows hands main its arguments in the ANSI
 // code page, which cannot spell every file name, so there they are read from the wide command line.

@@ -8,27 +8,33 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
+// The length of the sequence that begins with `lead`; 0 for a byte that begins none.
+int SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
 // Decodes one UTF-8 sequence at `i`, advancing it; malformed input yields U+FFFD for one byte.
 char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned char lead = byte(i);
-  if (lead < 0x80) {
+  const int length = SequenceLength(lead);
+  if (length == 1) {
     ++i;
     return lead;
   }
-  int length = 0;
-  char32_t cp = 0;
-  char32_t minimum = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, cp = lead & 0x1F, minimum = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, cp = lead & 0x0F, minimum = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, cp = lead & 0x07, minimum = 0x10000;
-  } else {
+  if (length == 0) {
     ++i;
     return kReplacement;
   }
+  // The lead byte's own bits, and the least code point that needs this many bytes.
+  constexpr unsigned char kLeadBits[] = {0, 0, 0x1F, 0x0F, 0x07};
+  constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+  char32_t cp = lead & kLeadBits[length];
+  const char32_t minimum = kMinimum[length];
   if (i + length > text.size()) {
     ++i;
     return kReplacement;
@@ -128,6 +134,16 @@ bool IsAscii(std::string_view text) {
     if (static_cast<unsigned char>(c) >= 0x80) return false;
   }
   return true;
+}
+
+std::size_t CompleteUtf8Length(std::string_view text) {
+  // A sequence is at most four bytes: its lead byte is among the last three when it is cut short.
+  for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+    const auto byte = static_cast<unsigned char>(text[text.size() - back]);
+    if ((byte & 0xC0) == 0x80) continue;
+    return static_cast<std::size_t>(SequenceLength(byte)) > back ? text.size() - back : text.size();
+  }
+  return text.size();
 }
 
 }  // namespace lintwick::platform

@@ -15,6 +15,9 @@ void AppendUtf8(std::string& out, char32_t code_point);
 // Code page 437, the zip format's default name encoding.
 std::string Cp437ToUtf8(std::string_view bytes);
 bool IsAscii(std::string_view text);
+// The length of `text` without a UTF-8 sequence begun at its end that later bytes may complete:
+// what can be converted now when text arrives in pieces.
+std::size_t CompleteUtf8Length(std::string_view text);
 
 inline char AsciiLower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;

@@ -1,6 +1,5 @@
 #include "project/build_project.h"
 
-#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 
@@ -8,9 +7,9 @@
 #include "archive/QFichMagZip.h"
 #include "archive/raw_deflate.h"
 #include "commit/messages.h"
-#include "platform/file_system_path.h"
 #include "platform/format_message.h"
 #include "platform/paths.h"
+#include "platform/platform.h"
 #include "project/home_page.h"
 #include "project/messages.h"
 #include "project/path_rules.h"
@@ -44,8 +43,7 @@ constexpr std::size_t kMaxSettingsSize = 1024 * 1024;
 
 // A template path names a template only when it is an existing file.
 bool NamesExistingFile(const std::string& path) {
-  std::error_code error;
-  return !path.empty() && std::filesystem::is_regular_file(platform::PathFromUtf8(path), error);
+  return !path.empty() && platform::FileExists(path);
 }
 
 std::string PreferencesPath(const std::string& app_data_folder) {

@@ -316,6 +316,11 @@ bool FolderExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 CreateFolderResult CreateFolder(const std::string& path) {
   if (::mkdir(path.c_str(), 0777) == 0) return CreateFolderResult::kCreated;
   return errno == EEXIST ? CreateFolderResult::kAlreadyExists : CreateFolderResult::kFailed;
@@ -327,10 +332,6 @@ void RemoveFile(const std::string& path) {
 
 void RemoveEmptyFolder(const std::string& path) {
   ::rmdir(path.c_str());
-}
-
-bool StandardErrorIsTerminal() {
-  return ::isatty(STDERR_FILENO) == 1;
 }
 
 }  // namespace lintwick::platform

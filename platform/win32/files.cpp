@@ -1,5 +1,6 @@
 // Files through the Win32 API. A held file is opened for reading with share mode 0, so that the
-// system refuses every other opener, writers included, until it is released.
+// system refuses every other opener, writers included, until it is released. Every path reaches
+// the system through SystemPath; renames and deletes wait for a file held for a moment.
 #include <windows.h>
 
 #include <algorithm>
@@ -7,7 +8,9 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/win32/wide.h"
+#include "platform/win32/file_identity.h"
+#include "platform/win32/held_retry.h"
+#include "platform/win32/system_path.h"
 
 namespace lintwick::platform {
 
@@ -39,10 +42,6 @@ class Handle {
  private:
   HANDLE handle_;
 };
-
-bool FileIdentity(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
-  return ::GetFileInformationByHandle(handle, &info) != 0;
-}
 
 class Win32HeldFile final : public HeldFile {
  public:
@@ -76,19 +75,8 @@ class Win32HeldFile final : public HeldFile {
   }
 
   bool IsSameFile(const std::string& path) const override {
-    // No access asked for: the sharing rules of the hold do not refuse such an opener.
-    const Handle other(::CreateFileW(Wide(path).c_str(), 0,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    BY_HANDLE_FILE_INFORMATION mine{};
-    BY_HANDLE_FILE_INFORMATION theirs{};
-    if (!other.valid() || !FileIdentity(handle_.get(), mine) ||
-        !FileIdentity(other.get(), theirs)) {
-      return false;
-    }
-    return mine.dwVolumeSerialNumber == theirs.dwVolumeSerialNumber &&
-           mine.nFileIndexHigh == theirs.nFileIndexHigh &&
-           mine.nFileIndexLow == theirs.nFileIndexLow;
+    const std::optional<FileIdentity> mine = IdentityOf(handle_.get());
+    return mine && mine == IdentityOf(path);
   }
 
  private:
@@ -100,21 +88,34 @@ HANDLE CreateNew(const std::wstring& path) {
                        nullptr);
 }
 
-// Whether another opener holds the existing file at `path` so that it cannot be replaced: any
-// opener that did not share deletion, readers that share reading included.
-bool HeldByAnotherOpener(const std::wstring& path) {
-  const Handle probe(::CreateFileW(path.c_str(), DELETE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  return !probe.valid() && ::GetLastError() == ERROR_SHARING_VIOLATION;
-}
-
 // A name of the one pattern of temporaries: the target's name, ".lwtmp-", this process's number,
 // "-" and a number of its own.
-std::wstring TemporaryNameBeside(const std::wstring& target) {
+std::string TemporaryNameBeside(const std::string& target) {
   static std::atomic<unsigned> counter{0};
-  return target + L".lwtmp-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-         std::to_wstring(counter.fetch_add(1));
+  return target + ".lwtmp-" + std::to_string(::GetCurrentProcessId()) + "-" +
+         std::to_string(counter.fetch_add(1));
+}
+
+// Throws a sharing violation when another opener holds the file at `path` against deletion
+// after waiting for it as a rename would: the book being converted is held so, and its own
+// project must never replace it.
+void WaitUntilReplaceable(const std::wstring& path) {
+  const DWORD error = RetryWhileHeld(
+      [&] { return HeldAgainstDeletion(path) ? ERROR_SHARING_VIOLATION : ERROR_SUCCESS; });
+  if (error != ERROR_SUCCESS) ThrowError(error);
+}
+
+// Renames `from` over the file `to`. A rename over a file that another program has open fails
+// with ERROR_ACCESS_DENIED, as one over a read-only file or one whose deletion is pending does:
+// the file itself tells which it was.
+DWORD MoveOver(const std::wstring& from, const std::wstring& to) {
+  return RetryWhileHeld([&] {
+    const DWORD error = ErrorOf(::MoveFileExW(from.c_str(), to.c_str(),
+                                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    return error == ERROR_ACCESS_DENIED && OpenElsewhere(to)
+               ? static_cast<DWORD>(ERROR_SHARING_VIOLATION)
+               : error;
+  });
 }
 
 void WriteAll(HANDLE handle, const void* data, std::size_t length) {
@@ -135,7 +136,9 @@ class Win32PendingFile final : public PendingFile {
 
   ~Win32PendingFile() override {
     handle_.Close();
-    if (!committed_) ::DeleteFileW(written_.c_str());
+    if (!committed_) {
+      RetryWhileHeld([&] { return ErrorOf(::DeleteFileW(written_.c_str())); });
+    }
   }
 
   void Write(const void* data, std::size_t length) override {
@@ -148,15 +151,15 @@ class Win32PendingFile final : public PendingFile {
 
   void Commit() override {
     Finish();
-    if (!::MoveFileExW(written_.c_str(), target_.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      ThrowLastError();
+    if (const DWORD error = MoveOver(written_, target_); error != ERROR_SUCCESS) {
+      ThrowError(error);
     }
     committed_ = true;
   }
 
  private:
   Handle handle_;
+  // Both as the file functions take them.
   std::wstring written_;
   std::wstring target_;
   bool committed_ = false;
@@ -188,21 +191,21 @@ class Win32StagingFile final : public StagingFile {
 
 std::unique_ptr<HeldFile> HeldFile::Open(const std::string& path, Sharing sharing) {
   const DWORD share_mode = sharing == Sharing::kNone ? 0 : FILE_SHARE_READ;
-  const HANDLE handle = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, share_mode, nullptr,
+  const HANDLE handle = ::CreateFileW(SystemPath(path).c_str(), GENERIC_READ, share_mode, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) ThrowLastError();
   return std::make_unique<Win32HeldFile>(handle);
 }
 
 std::unique_ptr<PendingFile> PendingFile::Create(const std::string& target) {
-  const std::wstring wide_target = Wide(target);
-  // The book being converted is held: its own project must never replace it.
-  if (HeldByAnotherOpener(wide_target)) ThrowError(ERROR_SHARING_VIOLATION);
+  std::wstring system_target = SystemPath(target);
+  WaitUntilReplaceable(system_target);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::wstring temporary = TemporaryNameBeside(wide_target);
+    std::wstring temporary = SystemPath(TemporaryNameBeside(target));
     const HANDLE handle = CreateNew(temporary);
     if (handle != INVALID_HANDLE_VALUE) {
-      return std::make_unique<Win32PendingFile>(handle, std::move(temporary), wide_target);
+      return std::make_unique<Win32PendingFile>(handle, std::move(temporary),
+                                                std::move(system_target));
     }
     if (::GetLastError() != ERROR_FILE_EXISTS) ThrowLastError();
   }
@@ -210,13 +213,13 @@ std::unique_ptr<PendingFile> PendingFile::Create(const std::string& target) {
 }
 
 std::unique_ptr<StagingFile> StagingFile::Create(const std::string& path, bool* existed) {
-  const std::wstring wide = Wide(path);
-  HANDLE handle = CreateNew(wide);
+  const std::wstring system_path = SystemPath(path);
+  HANDLE handle = CreateNew(system_path);
   const DWORD error = handle == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
   const bool was_there = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
   if (existed != nullptr) *existed = was_there;
   if (was_there) {
-    handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+    handle = ::CreateFileW(system_path.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) ThrowLastError();
   } else if (handle == INVALID_HANDLE_VALUE) {
@@ -226,30 +229,38 @@ std::unique_ptr<StagingFile> StagingFile::Create(const std::string& path, bool* 
 }
 
 void MoveToNewName(const std::string& from, const std::string& to) {
-  if (!::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
-    ThrowLastError();
-  }
+  const std::wstring source = SystemPath(from);
+  const std::wstring target = SystemPath(to);
+  const DWORD error = RetryWhileHeld([&] {
+    return ErrorOf(::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH));
+  });
+  if (error != ERROR_SUCCESS) ThrowError(error);
 }
 
 void MoveOverFile(const std::string& from, const std::string& to) {
-  if (!::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    ThrowLastError();
+  if (const DWORD error = MoveOver(SystemPath(from), SystemPath(to)); error != ERROR_SUCCESS) {
+    ThrowError(error);
   }
 }
 
 void KeepAside(const std::string& path, const std::string& aside) {
-  if (::CreateHardLinkW(Wide(aside).c_str(), Wide(path).c_str(), nullptr)) return;
+  const std::wstring file = SystemPath(path);
+  const std::wstring second_name = SystemPath(aside);
+  // A file held against deletion could not be replaced after this, and the second name, a name
+  // of that same held file, could not be removed to take it back: it waits for the holder here.
+  WaitUntilReplaceable(file);
+  if (::CreateHardLinkW(second_name.c_str(), file.c_str(), nullptr)) return;
   const DWORD error = ::GetLastError();
   if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) ThrowError(error);
+  // A file system without links.
   MoveToNewName(path, aside);
 }
 
 void SyncFileSystem(const std::string&) {}
 
 void CheckReplaceable(const std::string& path) {
-  const std::wstring wide = Wide(path);
-  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  const std::wstring system_path = SystemPath(path);
+  const DWORD attributes = ::GetFileAttributesW(system_path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = ::GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return;
@@ -259,12 +270,11 @@ void CheckReplaceable(const std::string& path) {
   if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
     ThrowError(ERROR_ACCESS_DENIED);
   }
-  if (HeldByAnotherOpener(wide)) ThrowError(ERROR_SHARING_VIOLATION);
+  WaitUntilReplaceable(system_path);
 }
 
 void CheckCreatable(const std::string& path) {
-  const std::wstring wide = Wide(path);
-  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  const DWORD attributes = ::GetFileAttributesW(SystemPath(path).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     CheckReplaceable(path);
     return;
@@ -272,10 +282,10 @@ void CheckCreatable(const std::string& path) {
   const DWORD error = ::GetLastError();
   if (error != ERROR_FILE_NOT_FOUND) ThrowError(error);
   // A missing folder: what creating the file would meet.
-  const std::size_t separator = wide.find_last_of(L"\\/");
-  if (separator == std::wstring::npos) return;
-  const std::wstring folder = wide.substr(0, separator == 2 && wide[1] == L':' ? 3 : separator);
-  const DWORD folder_attributes = ::GetFileAttributesW(folder.c_str());
+  const std::size_t separator = path.find_last_of("\\/");
+  if (separator == std::string::npos) return;
+  const std::string folder = path.substr(0, separator == 2 && path[1] == ':' ? 3 : separator);
+  const DWORD folder_attributes = ::GetFileAttributesW(SystemPath(folder).c_str());
   if (folder_attributes == INVALID_FILE_ATTRIBUTES ||
       (folder_attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     ThrowError(ERROR_PATH_NOT_FOUND);
@@ -283,31 +293,33 @@ void CheckCreatable(const std::string& path) {
 }
 
 bool PathExists(const std::string& path) {
-  return ::GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+  return ::GetFileAttributesW(SystemPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool FolderExists(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
+  const DWORD attributes = ::GetFileAttributesW(SystemPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+bool FileExists(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesW(SystemPath(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 CreateFolderResult CreateFolder(const std::string& path) {
-  if (::CreateDirectoryW(Wide(path).c_str(), nullptr)) return CreateFolderResult::kCreated;
+  if (::CreateDirectoryW(SystemPath(path).c_str(), nullptr)) return CreateFolderResult::kCreated;
   return ::GetLastError() == ERROR_ALREADY_EXISTS ? CreateFolderResult::kAlreadyExists
                                                   : CreateFolderResult::kFailed;
 }
 
 void RemoveFile(const std::string& path) {
-  ::DeleteFileW(Wide(path).c_str());
+  const std::wstring system_path = SystemPath(path);
+  RetryWhileHeld([&] { return ErrorOf(::DeleteFileW(system_path.c_str())); });
 }
 
 void RemoveEmptyFolder(const std::string& path) {
-  ::RemoveDirectoryW(Wide(path).c_str());
-}
-
-bool StandardErrorIsTerminal() {
-  DWORD mode = 0;
-  return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+  const std::wstring system_path = SystemPath(path);
+  RetryWhileHeld([&] { return ErrorOf(::RemoveDirectoryW(system_path.c_str())); });
 }
 
 }  // namespace lintwick::platform

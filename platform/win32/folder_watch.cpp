@@ -4,21 +4,12 @@
 #include <windows.h>
 
 #include "platform/platform.h"
-#include "platform/win32/wide.h"
+#include "platform/win32/file_identity.h"
+#include "platform/win32/system_path.h"
 
 namespace lintwick::platform {
 
 namespace {
-
-HANDLE OpenFolder(const std::string& path) {
-  return ::CreateFileW(Wide(path).c_str(), FILE_READ_ATTRIBUTES,
-                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-}
-
-bool Identity(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
-  return ::GetFileInformationByHandle(handle, &info) != 0;
-}
 
 class Win32FolderWatch final : public FolderWatch {
  public:
@@ -28,16 +19,8 @@ class Win32FolderWatch final : public FolderWatch {
   ~Win32FolderWatch() override { ::CloseHandle(handle_); }
 
   bool IsAt(const std::string& path) const override {
-    const HANDLE there = OpenFolder(path);
-    if (there == INVALID_HANDLE_VALUE) return false;
-    BY_HANDLE_FILE_INFORMATION mine{};
-    BY_HANDLE_FILE_INFORMATION theirs{};
-    const bool same = Identity(handle_, mine) && Identity(there, theirs) &&
-                      mine.dwVolumeSerialNumber == theirs.dwVolumeSerialNumber &&
-                      mine.nFileIndexHigh == theirs.nFileIndexHigh &&
-                      mine.nFileIndexLow == theirs.nFileIndexLow;
-    ::CloseHandle(there);
-    return same;
+    const std::optional<FileIdentity> mine = IdentityOf(handle_);
+    return mine && mine == IdentityOf(path);
   }
 
  private:
@@ -47,7 +30,9 @@ class Win32FolderWatch final : public FolderWatch {
 }  // namespace
 
 std::unique_ptr<FolderWatch> FolderWatch::Open(const std::string& path) {
-  const HANDLE handle = OpenFolder(path);
+  const HANDLE handle = ::CreateFileW(SystemPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD code = ::GetLastError();
     throw OsError(static_cast<int>(code), SystemErrorText(static_cast<int>(code)));

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
-#include "platform/win32/wide.h"
+#include "platform/win32/system_path.h"
 
 namespace lintwick::platform {
 
@@ -28,7 +28,7 @@ class Win32PlaceLock final : public PlaceLock {
 }  // namespace
 
 std::unique_ptr<PlaceLock> PlaceLock::TryTake(const std::string& path) {
-  std::wstring wide = Wide(path);
+  std::wstring wide = SystemPath(path);
   const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle != INVALID_HANDLE_VALUE)

@@ -9,8 +9,7 @@
 namespace lintwick::platform {
 
 bool HostFileExists(std::string_view path) {
-  const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  return FileExists(std::string(path));
 }
 
 std::optional<std::string> PathForHost(std::string_view path) {

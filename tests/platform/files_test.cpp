@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "platform/platform.h"
 #include "tests/support/temp_folder.h"
@@ -183,6 +184,68 @@ TEST(Folders, CreateReportsWhatHappened) {
   EXPECT_TRUE(FolderExists(path));
   EXPECT_EQ(CreateFolder(path), CreateFolderResult::kAlreadyExists);
   EXPECT_EQ(CreateFolder(folder.Path("missing/b")), CreateFolderResult::kFailed);
+  EXPECT_FALSE(FileExists(path));
+  WriteFile(folder.Path("a/f.txt"), "f");
+  EXPECT_TRUE(FileExists(folder.Path("a/f.txt")));
+  EXPECT_FALSE(FileExists(folder.Path("a/missing.txt")));
+}
+
+// What a commit takes back and a clean-up removes: trees walked without following a link.
+TEST(FileTree, NamesAreLookedAtAndRemovedAsThemselves) {
+  TempFolder folder;
+  WriteFile(folder.Path("tree/a.txt"), "a");
+  WriteFile(folder.Path("tree/sub/b.txt"), "b");
+  std::filesystem::create_directories(PathFromUtf8(folder.Path("tree/empty")));
+  WriteFile(folder.Path("kept/c.txt"), "c");
+  bool have_links = true;
+#ifdef _WIN32
+  // Windows makes symbolic links for administrators and developer mode only.
+  have_links = false;
+#else
+  std::filesystem::create_directory_symlink(PathFromUtf8(folder.Path("kept")),
+                                            PathFromUtf8(folder.Path("tree/link")));
+#endif
+  EXPECT_EQ(KindOfName(folder.Path("tree")), NameKind::kFolder);
+  EXPECT_EQ(KindOfName(folder.Path("tree/a.txt")), NameKind::kFile);
+  EXPECT_EQ(KindOfName(folder.Path("tree/missing")), NameKind::kNothing);
+  if (have_links) {
+    EXPECT_EQ(KindOfName(folder.Path("tree/link")), NameKind::kOther);
+  }
+
+  std::map<std::string, NameKind> entries;
+  for (const FolderEntry& entry : FolderEntries(folder.Path("tree"))) {
+    entries[entry.name] = entry.kind;
+  }
+  std::map<std::string, NameKind> expected = {
+      {"a.txt", NameKind::kFile}, {"sub", NameKind::kFolder}, {"empty", NameKind::kFolder}};
+  if (have_links) expected["link"] = NameKind::kOther;
+  EXPECT_EQ(entries, expected);
+  EXPECT_TRUE(FolderEntries(folder.Path("missing")).empty());
+  EXPECT_TRUE(FolderEntries(folder.Path("tree/a.txt")).empty());
+
+  RemoveTree(folder.Path("tree/a.txt"));
+  EXPECT_EQ(KindOfName(folder.Path("tree/a.txt")), NameKind::kNothing);
+  RemoveTree(folder.Path("tree"));
+  RemoveTree(folder.Path("nothing there"));
+  EXPECT_EQ(KindOfName(folder.Path("tree")), NameKind::kNothing);
+  EXPECT_EQ(ReadFile(folder.Path("kept/c.txt")), "c");
+}
+
+TEST(FileTree, SameFileAndSmallFiles) {
+  TempFolder folder;
+  WriteFile(folder.Path("a.txt"), "0123456789");
+  WriteFile(folder.Path("b.txt"), "0123456789");
+  KeepAside(folder.Path("a.txt"), folder.Path("a second name.txt"));
+  EXPECT_TRUE(SameFile(folder.Path("a.txt"), folder.Path("a second name.txt")));
+  EXPECT_TRUE(SameFile(folder.Path("a.txt"), folder.Path("./a.txt")));
+  EXPECT_FALSE(SameFile(folder.Path("a.txt"), folder.Path("b.txt")));
+  EXPECT_FALSE(SameFile(folder.Path("a.txt"), folder.Path("missing.txt")));
+
+  EXPECT_EQ(ReadSmallFile(folder.Path("a.txt"), 10), "0123456789");
+  EXPECT_EQ(ReadSmallFile(folder.Path("a.txt"), 9), std::nullopt);
+  EXPECT_EQ(ReadSmallFile(folder.Path("missing.txt"), 10), std::nullopt);
+  WriteFile(folder.Path("empty.txt"), "");
+  EXPECT_EQ(ReadSmallFile(folder.Path("empty.txt"), 10), "");
 }
 
 TEST(LocaleCompare, IgnoresCaseButNotAccents) {

@@ -31,6 +31,29 @@ TEST(Unicode, MalformedInputBecomesReplacementCharacters) {
   EXPECT_EQ(Utf16ToUtf8(u"\xD800x"), "\xEF\xBF\xBDx");
 }
 
+TEST(Unicode, CompleteUtf8LengthHoldsBackOnlyASequenceCutShort) {
+  const struct {
+    std::string text;
+    std::size_t complete;
+  } cases[] = {
+      {"", 0},
+      {"abc", 3},
+      {"a\xC3", 1},             // the first byte of "é"
+      {"a\xC3\xA9", 3},         // "aé"
+      {"\xE2\x80", 0},          // two of the three bytes of "—"
+      {"x\xE2\x80\x94", 4},     // "x—"
+      {"\xF0\x9F\x98", 0},      // three of the four bytes of U+1F600
+      {"\xF0\x9F\x98\x80", 4},  // U+1F600
+      {"\x80\x80\x80", 3},      // continuation bytes without a lead: malformed, not awaited
+      {"a\xFF", 2},             // a byte that begins no sequence
+      {"a\xC0", 2},             // the lead of an overlong form only
+      {"\xC3\xA9\xE2", 2},      // a whole "é", then the start of the next character
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CompleteUtf8Length(c.text), c.complete) << testing::PrintToString(c.text);
+  }
+}
+
 TEST(Unicode, Cp437) {
   EXPECT_EQ(Cp437ToUtf8("caf\x82 \x9B\xFF"), "caf\xC3\xA9 \xC2\xA2\xC2\xA0");
 }
