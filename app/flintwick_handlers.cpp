@@ -12,6 +12,7 @@
 #include "platform/file_system_path.h"
 #include "platform/format_message.h"
 #include "platform/paths.h"
+#include "platform/platform.h"
 #include "platform/unicode.h"
 #include "project/convert_book.h"
 #include "project/messages.h"
@@ -24,11 +25,6 @@ constexpr Field kFields[] = {Field::ttitle, Field::tauthor, Field::fich,
                              Field::texe,   Field::tsource, Field::templateedit};
 constexpr Button kBrowseButtons[] = {Button::bselwfp, Button::bselexe, Button::bselfold,
                                      Button::bseltemplate};
-
-bool NamesExistingFile(const std::string& path) {
-  std::error_code error;
-  return !path.empty() && std::filesystem::is_regular_file(platform::PathFromUtf8(path), error);
-}
 
 }  // namespace
 
@@ -179,7 +175,7 @@ void FlintwickHandlers::Button3Click() {
 
 bool FlintwickHandlers::ChooseFileFor(Field field, FileChooser& chooser) {
   const std::string current = view_.FieldText(field);
-  if (NamesExistingFile(current)) chooser.file_name = current;
+  if (!current.empty() && platform::FileExists(current)) chooser.file_name = current;
   if (!ChooseFile(chooser)) return false;
   view_.SetFieldText(field, chooser.file_name);
   return true;
