@@ -11,6 +11,7 @@
 #include "archive/QFichMagZip.h"
 #include "archive/raw_deflate.h"
 #include "tests/support/fixed_clock.h"
+#include "tests/support/zip_builder.h"
 
 namespace lintwick::project {
 namespace {
@@ -51,10 +52,8 @@ TEST(BuiltinTemplate, TheZlibInUseDeflatesAsTheReferenceDoes) {
             std::to_string(i % 97) + ".xhtml\"/>\r\n";
   }
   const std::string deflated = DeflateRaw(text);
-  const auto crc =
-      crc32(0, reinterpret_cast<const Bytef*>(deflated.data()), static_cast<uInt>(deflated.size()));
   EXPECT_EQ(deflated.size(), 13410u) << "zlib " << zlibVersion();
-  EXPECT_EQ(crc, 0xE6268CACu) << "zlib " << zlibVersion();
+  EXPECT_EQ(test::zip::Crc32(deflated), 0xE6268CACu) << "zlib " << zlibVersion();
 }
 
 // Every entry's name and bytes, one after another in the order saved, each name followed by a
@@ -67,11 +66,6 @@ constexpr std::uint32_t kEntriesCrc = 0x64876e02u;
 constexpr std::size_t kSavedSize = 26002;
 constexpr std::uint32_t kSavedCrc = 0xb5587cd7u;
 
-std::uint32_t Crc32(const std::string& bytes) {
-  return static_cast<std::uint32_t>(
-      crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
-}
-
 TEST(BuiltinTemplate, StoreRoundTripKeepsEveryNameAndByteInSortedOrder) {
   const TZipFile archive = LoadBuiltin();
   TQFichMag store;
@@ -83,9 +77,7 @@ TEST(BuiltinTemplate, StoreRoundTripKeepsEveryNameAndByteInSortedOrder) {
     entries += saved->GetName(i) + "\n" + saved->GetUncompressed(i);
   }
   EXPECT_EQ(entries.size(), kEntriesSize);
-  EXPECT_EQ(
-      crc32(0, reinterpret_cast<const Bytef*>(entries.data()), static_cast<uInt>(entries.size())),
-      kEntriesCrc);
+  EXPECT_EQ(test::zip::Crc32(entries), kEntriesCrc);
   const std::vector<std::string> first = {"btnbar.txt", "complogo.bmp", "ctxmenu.txt",
                                           "datamisc\\Button0"};
   for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(saved->GetName(i), first[i]);
@@ -108,7 +100,7 @@ TEST(BuiltinTemplate, KeptDeflatedBytesSaveExactlyAsDeflatingAgain) {
   };
   const std::string saved_kept = saved_bytes(kept);
   EXPECT_EQ(saved_kept.size(), kSavedSize);
-  EXPECT_EQ(Crc32(saved_kept), kSavedCrc);
+  EXPECT_EQ(test::zip::Crc32(saved_kept), kSavedCrc);
   EXPECT_TRUE(saved_kept == saved_bytes(deflated_again));
 
   std::istringstream replacement("<wftoc/>");
