@@ -15,9 +15,9 @@
 #include "cli/cli.h"
 #include "commit/place_hold.h"
 #include "platform/platform.h"
-#include "tests/support/epub_builder.h"
 #include "tests/support/system_codes.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/three_page_book.h"
 
 namespace lintwick::cli {
 namespace {
@@ -34,22 +34,6 @@ Outcome Convert(const std::string& book) {
   std::ostringstream err;
   const int status = RunCli({"convert", book, "--quiet"}, out, err, false);
   return {status, err.str()};
-}
-
-// Edition `edition` of a book of three pages, so that each is one of the first, a middle and the
-// last of the commit's renames, the project after them.
-void WriteBook(const std::string& path, const std::string& edition) {
-  test::EpubBuilder builder(
-      "OEBPS/content.opf",
-      "<package xmlns=\"http://www.idpf.org/2007/opf\"><metadata "
-      "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>T</dc:title></metadata><manifest>" +
-          test::Item("a", "Text/a.xhtml") + test::Item("m", "Text/m.xhtml") +
-          test::Item("z", "z.xhtml") +
-          "</manifest><spine><itemref idref=\"a\"/></spine></package>");
-  for (const char* name : {"OEBPS/Text/a.xhtml", "OEBPS/Text/m.xhtml", "OEBPS/z.xhtml"}) {
-    builder.Add(name, edition + " " + name);
-  }
-  test::WriteFile(path, builder.Bytes());
 }
 
 // How a file is kept from being replaced, and what the system then says.
@@ -76,9 +60,9 @@ TEST(ReplacementRefusals, AFileThatCannotBeReplacedIsFoundBeforeAnythingIsWritte
   for (const auto& c : cases) {
     test::TempFolder folder;
     const std::string book = folder.Path("Book.epub");
-    WriteBook(book, "first");
+    test::WriteThreePageBook(book, "first");
     ASSERT_EQ(Convert(book).status, kExitDone);
-    WriteBook(book, "second");
+    test::WriteThreePageBook(book, "second");
     const std::string held = folder.Path(c.file);
     std::unique_ptr<platform::HeldFile> holder;
     std::string system_text;
@@ -122,9 +106,9 @@ TEST(ReplacementRefusals, AFileThatCannotBeReplacedIsFoundBeforeAnythingIsWritte
 TEST(ReplacementRefusals, ASecondConversionIntoTheSamePlaceIsRefusedWithNothingWritten) {
   test::TempFolder folder;
   const std::string book = folder.Path("Book.epub");
-  WriteBook(book, "first");
+  test::WriteThreePageBook(book, "first");
   ASSERT_EQ(Convert(book).status, kExitDone);
-  WriteBook(book, "second");
+  test::WriteThreePageBook(book, "second");
   // Another conversion holds the project while it runs.
   const commit::PlaceHold other("Other.epub", folder.Path("OtherSource"), folder.Path("Book.wfpx"));
   const auto before = test::Snapshot(folder.path());

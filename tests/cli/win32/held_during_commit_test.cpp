@@ -16,31 +16,16 @@
 #include "project/build_project.h"
 #include "project/builtin_template.h"
 #include "project/convert_book.h"
-#include "tests/support/epub_builder.h"
 #include "tests/support/fake_guids.h"
 #include "tests/support/file_holder.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/three_page_book.h"
 
 namespace lintwick::project {
 namespace {
 
 using std::chrono::milliseconds;
-
-// Edition `edition` of a book of three pages, the held one in the middle of the commit's renames.
-void WriteBook(const std::string& path, const std::string& edition) {
-  test::EpubBuilder builder(
-      "OEBPS/content.opf",
-      "<package xmlns=\"http://www.idpf.org/2007/opf\"><metadata "
-      "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>T</dc:title></metadata><manifest>" +
-          test::Item("a", "Text/a.xhtml") + test::Item("m", "Text/m.xhtml") +
-          test::Item("z", "z.xhtml") +
-          "</manifest><spine><itemref idref=\"a\"/></spine></package>");
-  for (const char* name : {"OEBPS/Text/a.xhtml", "OEBPS/Text/m.xhtml", "OEBPS/z.xhtml"}) {
-    builder.Add(name, edition + " " + name);
-  }
-  test::WriteFile(path, builder.Bytes());
-}
 
 class NoBoxes : public BuilderPrompter {
  public:
@@ -86,10 +71,10 @@ bool Convert(const std::string& book_path, epub::ProgressIndicator& progress) {
 class HeldDuringCommitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteBook(book_, "first");
+    test::WriteThreePageBook(book_, "first");
     epub::NoProgress quiet;
     ASSERT_TRUE(Convert(book_, quiet));
-    WriteBook(book_, "second");
+    test::WriteThreePageBook(book_, "second");
   }
 
   test::TempFolder folder_;
