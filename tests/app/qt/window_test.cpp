@@ -45,6 +45,16 @@ QString Q(const std::string& text) {
   return QString::fromStdString(text);
 }
 
+// Each field by its name, with its label's text.
+constexpr std::pair<const char*, const char*> kFieldLabels[] = {
+    {"ttitle", "Ebook Title:"},
+    {"tauthor", "Ebook Author:"},
+    {"fich", "Output Project File (.WFPX):"},
+    {"texe", "Output .EXE file:"},
+    {"tsource", "Path to the source folder:"},
+    {"templateedit", "Template WFPX file (optional)"},
+};
+
 }  // namespace
 
 class WindowTest : public QObject {
@@ -171,14 +181,7 @@ class WindowTest : public QObject {
       QCOMPARE(button->text(), QString(place.caption));
       QCOMPARE(button->toolTip(), QString(place.tooltip));
     }
-    const std::pair<const char*, const char*> labels[] = {
-        {"ttitle", "Ebook Title:"},
-        {"tauthor", "Ebook Author:"},
-        {"fich", "Output Project File (.WFPX):"},
-        {"texe", "Output .EXE file:"},
-        {"tsource", "Path to the source folder:"},
-        {"templateedit", "Template WFPX file (optional)"},
-    };
+    const auto& labels = kFieldLabels;
     const int tops[] = {77, 125, 178, 229, 285, 343};
     for (std::size_t i = 0; i < std::size(labels); ++i) {
       QLineEdit* edit = f.Edit(labels[i].first);
@@ -694,23 +697,19 @@ class WindowTest : public QObject {
   // by its label, a button by its caption without the "&".
   void EveryControlHasTheNameAScreenReaderReads() {
     Fixture f;
-    const std::pair<const char*, const char*> names[] = {
-        {"Button1", "1) Open epub..."},
-        {"Button2", "2) Convert"},
-        {"Button3", "3) Open Project"},
-        {"ttitle", "Ebook Title:"},
-        {"tauthor", "Ebook Author:"},
-        {"fich", "Output Project File (.WFPX):"},
-        {"texe", "Output .EXE file:"},
-        {"tsource", "Path to the source folder:"},
-        {"templateedit", "Template WFPX file (optional)"},
-        {"bselwfp", "Browse..."},
-        {"bselexe", "Browse..."},
-        {"bselfold", "Browse..."},
-        {"bseltemplate", "Browse..."},
-        {"bhelp", "Help"},
-        {"linfo", kSelectInfo},
-    };
+    std::vector<std::pair<const char*, const char*>> names(std::begin(kFieldLabels),
+                                                           std::end(kFieldLabels));
+    names.insert(names.end(), {
+                                  {"Button1", "1) Open epub..."},
+                                  {"Button2", "2) Convert"},
+                                  {"Button3", "3) Open Project"},
+                                  {"bselwfp", "Browse..."},
+                                  {"bselexe", "Browse..."},
+                                  {"bselfold", "Browse..."},
+                                  {"bseltemplate", "Browse..."},
+                                  {"bhelp", "Help"},
+                                  {"linfo", kSelectInfo},
+                              });
     for (const auto& [name, expected] : names) {
       QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(f.Child(name));
       QVERIFY2(accessible != nullptr, name);
