@@ -1,19 +1,17 @@
 #include "app/flintwick_handlers.h"
 
-#include <filesystem>
 #include <stdexcept>
-#include <system_error>
 #include <utility>
 
 #include "app/messages.h"
 #include "app/settings.h"
 #include "epub/open_epub.h"
+#include "epub/proposed_paths.h"
 #include "lintwick_version.h"
 #include "platform/file_system_path.h"
 #include "platform/format_message.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
-#include "platform/unicode.h"
 #include "project/convert_book.h"
 #include "project/messages.h"
 
@@ -27,29 +25,6 @@ constexpr Button kBrowseButtons[] = {Button::bselwfp, Button::bselexe, Button::b
                                      Button::bseltemplate};
 
 }  // namespace
-
-std::string ProgramPathFor(const std::string& project_path) {
-  // Upper-casing keeps every character's UTF-16 length, so positions carry over in UTF-16.
-  const std::u16string text = platform::Utf8ToUtf16(project_path);
-  const std::u16string upper = platform::Utf8ToUtf16(platform::UpperCase(project_path));
-  const std::u16string extension = u".WFPX";
-  std::u16string result;
-  std::size_t from = 0;
-  for (std::size_t at = upper.find(extension); at != std::u16string::npos;
-       at = upper.find(extension, from)) {
-    result += text.substr(from, at - from);
-    result += u".exe";
-    from = at + extension.size();
-  }
-  result += text.substr(from);
-  return platform::Utf16ToUtf8(result);
-}
-
-std::string SourceFolderFor(const std::string& project_path, platform::PathStyle style) {
-  return platform::WithTrailingSeparator(platform::FolderPart(project_path, style), style) +
-         platform::FileNameWithoutExtension(project_path, style) + "Source" +
-         platform::Separator(style);
-}
 
 FlintwickHandlers::FlintwickHandlers(WindowView& view, Prompter& prompter, HostSystem& host,
                                      ConversionServices services, platform::PathStyle path_style)
@@ -99,11 +74,7 @@ void FlintwickHandlers::JvDragDrop1Drop(const std::vector<std::string>& names) {
 
 void FlintwickHandlers::OpenBookFromCommandLine(const std::vector<std::string>& arguments) {
   if (arguments.empty() || arguments.front().empty()) return;
-  std::error_code error;
-  const std::filesystem::path absolute =
-      std::filesystem::absolute(platform::PathFromUtf8(arguments.front()), error);
-  const std::string name = error ? arguments.front() : platform::Utf8FromPath(absolute);
-  Guarded([&] { JvDragDrop1Drop({name}); });
+  Guarded([&] { JvDragDrop1Drop({platform::FullPath(arguments.front())}); });
 }
 
 void FlintwickHandlers::OpenChosenEpub() {
@@ -193,8 +164,8 @@ void FlintwickHandlers::bselwfpClick() {
       QuestionBox(messages::kConfirmationCaption, messages::kUpdateOtherFields);
   if (prompter_.Show(question) != BoxAnswer::kYes) return;
   const std::string project = view_.FieldText(Field::fich);
-  view_.SetFieldText(Field::texe, ProgramPathFor(project));
-  view_.SetFieldText(Field::tsource, SourceFolderFor(project, path_style_));
+  view_.SetFieldText(Field::texe, epub::ProgramPathFor(project));
+  view_.SetFieldText(Field::tsource, epub::SourceFolderFor(project, path_style_));
 }
 
 void FlintwickHandlers::bselexeClick() {

@@ -106,12 +106,4 @@ class FlintwickHandlers : private project::BuilderPrompter {
   FileChooser owfp_ = MakeOwfp();
 };
 
-// The program path that project Browse derives from the project path: every ".wfpx" replaced by
-// ".exe", letter case ignored.
-std::string ProgramPathFor(const std::string& project_path);
-// The source folder that project Browse derives: the project's folder, its name without the
-// extension, then "Source" and a separator.
-std::string SourceFolderFor(const std::string& project_path,
-                            platform::PathStyle style = platform::kNativePathStyle);
-
 }  // namespace lintwick::app

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "epub/progress.h"
+#include "epub/extraction/progress.h"
 
 namespace lintwick::app {
 

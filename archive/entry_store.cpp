@@ -5,12 +5,16 @@
 #include "archive/QFichMag.h"
 #include "archive/archive_limits.h"
 #include "archive/messages.h"
-#include "archive/raw_deflate.h"
 #include "archive/zip_layout.h"
+#include "compression/crc32.h"
+#include "compression/raw_inflater.h"
 
 namespace lintwick::archive {
 
 namespace {
+
+using compression::Crc32;
+using compression::InflateRaw;
 
 // An entry larger than the codec would read back is refused before it takes more memory.
 std::string AllBytes(std::string_view name, std::istream& stream) {

@@ -7,13 +7,18 @@
 #include "archive/archive_limits.h"
 #include "archive/dos_date_time.h"
 #include "archive/messages.h"
-#include "archive/raw_deflate.h"
 #include "archive/zip_layout.h"
+#include "compression/crc32.h"
+#include "compression/raw_deflate.h"
+#include "compression/raw_inflater.h"
 
 namespace lintwick::archive {
 
 namespace {
 
+using compression::Crc32;
+using compression::DeflateRaw;
+using compression::InflateRaw;
 using zip_layout::kCentralHeaderSignature;
 using zip_layout::kLocalHeaderSignature;
 using zip_layout::kMethodDeflated;

@@ -1,6 +1,5 @@
 #include "cli/cli.h"
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,8 +9,9 @@
 #include "cli/json.h"
 #include "cli/terminal_progress.h"
 #include "commit/place_hold.h"
-#include "epub/extract_manifest.h"
+#include "epub/extraction/extract_manifest.h"
 #include "epub/open_epub.h"
+#include "epub/proposed_paths.h"
 #include "lintwick_version.h"
 #include "platform/detailed_error.h"
 #include "platform/file_system_path.h"
@@ -74,16 +74,6 @@ std::string CommandHelp(const std::vector<std::string>& arguments) {
     if (arguments[0] == name) return std::string("Usage:\n") + usage;
   }
   return "";
-}
-
-// The chosen book as a full path, as the window's file dialog gives it.
-std::string FullPath(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path absolute =
-      std::filesystem::absolute(platform::PathFromUtf8(path), error);
-  return error
-             ? path
-             : platform::WithNativeSeparators(platform::Utf8FromPath(absolute.lexically_normal()));
 }
 
 // A path option's value, or `fallback`, with the separators of this system.
@@ -213,7 +203,7 @@ int Convert(const Command& command, const epub::Book& book, const epub::OpenEpub
 
 // What the places of a conversion of the book hold after an interrupted run, put in order.
 int Recover(const Command& command, std::ostream& out) {
-  const std::string book = FullPath(command.book);
+  const std::string book = platform::FullPath(command.book);
   const epub::ProposedPaths proposed = epub::ProposePaths(book);
   const commit::PlaceHold hold(book, PathValue(command, "--source", proposed.source_folder),
                                PathValue(command, "--project", proposed.project_path));
@@ -224,7 +214,7 @@ int Recover(const Command& command, std::ostream& out) {
 int Run(const Command& command, std::ostream& out, std::ostream& err, bool show_progress) {
   if (command.name == "recover") return Recover(command, out);
   epub::Book book;
-  const epub::OpenEpubResult result = epub::OpenEpub(book, FullPath(command.book));
+  const epub::OpenEpubResult result = epub::OpenEpub(book, platform::FullPath(command.book));
   if (command.name == "info") {
     PrintInfo(book, result, command.Has("--json"), out);
     return kExitDone;

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "epub/progress.h"
+#include "epub/extraction/progress.h"
 
 namespace lintwick::cli {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "epub/encryption.h"
-#include "epub/epub_archive.h"
+#include "epub/fonts/encryption.h"
+#include "epub/zip/epub_archive.h"
 #include "epub/manifest_resolution.h"
 #include "xml/tree_document.h"
 

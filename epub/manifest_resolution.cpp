@@ -1,7 +1,7 @@
 #include "epub/manifest_resolution.h"
 
 #include "archive/QFichMag.h"
-#include "epub/epub_archive.h"
+#include "epub/zip/epub_archive.h"
 #include "epub/package_lookup.h"
 #include "platform/paths.h"
 #include "platform/unicode.h"

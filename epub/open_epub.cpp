@@ -6,6 +6,7 @@
 #include "archive/QFichMag.h"
 #include "epub/messages.h"
 #include "epub/package_lookup.h"
+#include "epub/proposed_paths.h"
 #include "platform/detailed_error.h"
 #include "platform/format_message.h"
 #include "platform/platform.h"
@@ -26,26 +27,6 @@ constexpr const char* kPackageMediaType = "application/oebps-package+xml";
 // hold the media type.
 constexpr std::uint64_t kDocumentSizeLimit = 256ull << 20;
 constexpr std::uint64_t kMimetypeSizeLimit = 4096;
-
-// Replaces every occurrence of an ASCII pattern, letter case ignored.
-std::string ReplaceAllIgnoreCase(std::string_view text, std::string_view pattern,
-                                 std::string_view replacement) {
-  std::string result;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    bool match = i + pattern.size() <= text.size();
-    for (std::size_t k = 0; match && k < pattern.size(); ++k) {
-      match = platform::AsciiLower(text[i + k]) == platform::AsciiLower(pattern[k]);
-    }
-    if (match) {
-      result += replacement;
-      i += pattern.size();
-    } else {
-      result += text[i++];
-    }
-  }
-  return result;
-}
 
 // Reads a document entry whole, failing with `message` when its length contradicts a non-zero
 // size in its local header or it is beyond the size limit.
@@ -137,17 +118,6 @@ void ResolveBookManifest(Book& book) {
 }
 
 }  // namespace
-
-ProposedPaths ProposePaths(const std::string& file_name, platform::PathStyle style) {
-  ProposedPaths paths;
-  paths.project_path = ReplaceAllIgnoreCase(file_name, ".epub", ".wfpx");
-  paths.program_path = ReplaceAllIgnoreCase(file_name, ".epub", ".exe");
-  paths.source_folder =
-      platform::WithTrailingSeparator(platform::FolderPart(file_name, style), style) +
-      platform::FileNameWithoutExtension(paths.project_path, style) + "Source" +
-      platform::Separator(style);
-  return paths;
-}
 
 OpenEpubResult OpenEpub(Book& book, const std::string& file_name) {
   if (!book.epub_archive.IsValid(file_name)) {

@@ -19,16 +19,6 @@ struct OpenEpubResult {
   std::string source_folder;
 };
 
-struct ProposedPaths {
-  std::string project_path;
-  std::string program_path;
-  std::string source_folder;
-};
-
-// The project, program and source-folder paths proposed for the chosen book `file_name`.
-ProposedPaths ProposePaths(const std::string& file_name,
-                           platform::PathStyle style = platform::kNativePathStyle);
-
 // Opens `file_name` (a full path) into `book`. Throws std::runtime_error with the message to
 // show; the book keeps what the steps before the failing one changed.
 OpenEpubResult OpenEpub(Book& book, const std::string& file_name);

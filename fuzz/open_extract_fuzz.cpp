@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "epub/extract_manifest.h"
+#include "epub/extraction/extract_manifest.h"
 #include "epub/open_epub.h"
 
 namespace {

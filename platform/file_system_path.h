@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
+
+#include "platform/paths.h"
 
 namespace lintwick::platform {
 
@@ -16,6 +19,15 @@ inline std::filesystem::path PathFromUtf8(std::string_view text) {
 inline std::string Utf8FromPath(const std::filesystem::path& path) {
   const std::u8string text = path.u8string();
   return std::string(text.begin(), text.end());
+}
+
+// `path` made full from the current folder, "." and ".." resolved as text, in this system's
+// separators: the form in which a file dialog hands a name over. Unchanged when the current
+// folder cannot be read.
+inline std::string FullPath(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(PathFromUtf8(path), error);
+  return error ? path : WithNativeSeparators(Utf8FromPath(full.lexically_normal()));
 }
 
 }  // namespace lintwick::platform

@@ -5,7 +5,7 @@
 
 #include "archive/QFichMag.h"
 #include "archive/QFichMagZip.h"
-#include "archive/raw_deflate.h"
+#include "compression/raw_deflate.h"
 #include "commit/messages.h"
 #include "platform/format_message.h"
 #include "platform/paths.h"
@@ -180,7 +180,7 @@ std::string ProjectBuilder::ProjectBytes(const epub::Book& book) {
   WriteFields();
   WriteSettings(book);
   // Deflated as it is written: a book of many chapters makes a large one.
-  archive::RawDeflater toc;
+  compression::RawDeflater toc;
   WriteTableOfContents(book, inputs_.toc_titles, [&](std::string_view piece) { toc.Add(piece); });
   template_->store.AddDeflatedEntry(kTocEntry, toc.Finish(), toc.crc32(), toc.size());
   PutEntry(template_->store, kFilesEntry, kEmptyFileList);

@@ -4,7 +4,7 @@
 
 #include "commit/place_hold.h"
 #include "commit/transaction.h"
-#include "epub/extract_manifest.h"
+#include "epub/extraction/extract_manifest.h"
 #include "project/messages.h"
 
 namespace lintwick::project {

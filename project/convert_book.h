@@ -6,7 +6,7 @@
 #include <string>
 
 #include "epub/book.h"
-#include "epub/progress.h"
+#include "epub/extraction/progress.h"
 #include "project/build_project.h"
 
 namespace lintwick::project {

@@ -16,8 +16,6 @@
 namespace lintwick::app {
 namespace {
 
-using platform::PathStyle;
-
 constexpr const char* kHost = "C:\\Program Files (x86)\\Weftpress 4\\wfp.exe";
 constexpr const char* kMissingText =
     "Weftpress was not found on your computer and is required for the full functionality of this "
@@ -158,43 +156,6 @@ TEST(Boxes, CaptionsIconsAndButtons) {
   EXPECT_EQ(FatalErrorBox("x"), (MessageBox{"Fatal Error", "x", BoxIcon::kError, BoxButtons::kOk}));
   EXPECT_EQ(QuestionBox("C", "x"), (MessageBox{"C", "x", BoxIcon::kQuestion, BoxButtons::kYesNo}));
   EXPECT_EQ(WarningBox("C", "x"), (MessageBox{"C", "x", BoxIcon::kWarning, BoxButtons::kYesNo}));
-}
-
-TEST(ProjectBrowsePaths, TheProgramPathReplacesEveryWfpxIgnoringCase) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"/books/Moby.wfpx", "/books/Moby.exe"},
-      {"/books/Moby.WFPX", "/books/Moby.exe"},
-      {"/books.wfpx/Moby.WfPx", "/books.exe/Moby.exe"},
-      {"/books/Moby", "/books/Moby"},
-      {"/books/Moby.wfpxwfpx", "/books/Moby.exewfpx"},
-      {"/b\xc3\xbc"
-       "cher/M\xc3\xb6"
-       "by.wfpx",
-       "/b\xc3\xbc"
-       "cher/M\xc3\xb6"
-       "by.exe"},
-      {"", ""},
-  };
-  for (const auto& [project, program] : cases) EXPECT_EQ(ProgramPathFor(project), program);
-}
-
-TEST(ProjectBrowsePaths, TheSourceFolderIsBesideTheProject) {
-  const struct {
-    const char* project;
-    PathStyle style;
-    const char* source;
-  } cases[] = {
-      {"D:\\Books\\Moby.wfpx", PathStyle::kWindows, "D:\\Books\\MobySource\\"},
-      {"D:\\Books\\My.Book.wfpx", PathStyle::kWindows, "D:\\Books\\My.BookSource\\"},
-      {"D:Moby.wfpx", PathStyle::kWindows, "D:\\MobySource\\"},
-      {"\\\\srv\\share\\Moby.wfpx", PathStyle::kWindows, "\\\\srv\\share\\MobySource\\"},
-      {"/books/Moby.wfpx", PathStyle::kPosix, "/books/MobySource/"},
-      {"/books/My.Book.wfpx", PathStyle::kPosix, "/books/My.BookSource/"},
-      {"/books/Moby", PathStyle::kPosix, "/books/MobySource/"},
-      {"/books/.wfpx", PathStyle::kPosix, "/books/Source/"},
-      {"Moby.wfpx", PathStyle::kPosix, "/MobySource/"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(SourceFolderFor(c.project, c.style), c.source);
 }
 
 }  // namespace

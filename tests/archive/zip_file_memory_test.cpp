@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "archive/QFichMagZip.h"
-#include "archive/raw_deflate.h"
+#include "compression/raw_deflate.h"
 #include "tests/support/allocation_watch.h"
 #include "tests/support/zip_builder.h"
 
@@ -80,7 +80,7 @@ TEST(TZipFileMemory, DeflatingFewBytesTakesFewBytes) {
     zip.AddFile("entry.txt", 0);
     EXPECT_LT(test::LargestAllocationOf([&] { zip.SetUncompressed(0, c.value); }), 1024u);
     EXPECT_LT(test::LargestAllocationOf([&] {
-                RawDeflater deflater;
+                compression::RawDeflater deflater;
                 for (const char byte : c.value) deflater.Add(std::string_view(&byte, 1));
                 deflater.Finish();
               }),

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <random>
 
-#include "epub/encryption.h"
-#include "epub/extract_manifest.h"
+#include "epub/fonts/encryption.h"
+#include "epub/extraction/extract_manifest.h"
 #include "epub/open_epub.h"
-#include "epub/sha1.h"
+#include "epub/fonts/sha1.h"
 #include "tests/support/epub_builder.h"
 #include "tests/support/temp_folder.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "epub/epub_archive.h"
+#include "epub/zip/epub_archive.h"
 #include "platform/platform.h"
 #include "tests/support/shell.h"
 #include "tests/support/temp_folder.h"

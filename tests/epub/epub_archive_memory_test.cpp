@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "epub/epub_archive.h"
+#include "epub/zip/epub_archive.h"
 #include "platform/platform.h"
 #include "tests/support/allocation_watch.h"
 #include "tests/support/temp_folder.h"

@@ -1,4 +1,4 @@
-#include "epub/epub_archive.h"
+#include "epub/zip/epub_archive.h"
 
 #include <gtest/gtest.h>
 

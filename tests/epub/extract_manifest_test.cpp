@@ -1,4 +1,4 @@
-#include "epub/extract_manifest.h"
+#include "epub/extraction/extract_manifest.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <set>
 
-#include "epub/extract_manifest.h"
+#include "epub/extraction/extract_manifest.h"
 #include "epub/open_epub.h"
 #include "tests/support/epub_builder.h"
 #include "tests/support/temp_folder.h"

@@ -1,4 +1,4 @@
-#include "epub/independent_targets.h"
+#include "epub/extraction/independent_targets.h"
 
 #include <gtest/gtest.h>
 

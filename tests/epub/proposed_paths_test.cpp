@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "epub/open_epub.h"
+#include "epub/proposed_paths.h"
 
 namespace lintwick::epub {
 namespace {
+
+using platform::PathStyle;
 
 struct ProposeCase {
   const char* chosen;
@@ -41,6 +43,43 @@ TEST(ProposePaths, PosixStyle) {
   EXPECT_EQ(paths.project_path, "/home/me/my.wfpx.d/Alice.wfpx");
   EXPECT_EQ(paths.program_path, "/home/me/my.exe.d/Alice.exe");
   EXPECT_EQ(paths.source_folder, "/home/me/my.epub.d/AliceSource/");
+}
+
+TEST(ProjectBrowsePaths, TheProgramPathReplacesEveryWfpxIgnoringCase) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/books/Moby.wfpx", "/books/Moby.exe"},
+      {"/books/Moby.WFPX", "/books/Moby.exe"},
+      {"/books.wfpx/Moby.WfPx", "/books.exe/Moby.exe"},
+      {"/books/Moby", "/books/Moby"},
+      {"/books/Moby.wfpxwfpx", "/books/Moby.exewfpx"},
+      {"/b\xc3\xbc"
+       "cher/M\xc3\xb6"
+       "by.wfpx",
+       "/b\xc3\xbc"
+       "cher/M\xc3\xb6"
+       "by.exe"},
+      {"", ""},
+  };
+  for (const auto& [project, program] : cases) EXPECT_EQ(ProgramPathFor(project), program);
+}
+
+TEST(ProjectBrowsePaths, TheSourceFolderIsBesideTheProject) {
+  const struct {
+    const char* project;
+    PathStyle style;
+    const char* source;
+  } cases[] = {
+      {"D:\\Books\\Moby.wfpx", PathStyle::kWindows, "D:\\Books\\MobySource\\"},
+      {"D:\\Books\\My.Book.wfpx", PathStyle::kWindows, "D:\\Books\\My.BookSource\\"},
+      {"D:Moby.wfpx", PathStyle::kWindows, "D:\\MobySource\\"},
+      {"\\\\srv\\share\\Moby.wfpx", PathStyle::kWindows, "\\\\srv\\share\\MobySource\\"},
+      {"/books/Moby.wfpx", PathStyle::kPosix, "/books/MobySource/"},
+      {"/books/My.Book.wfpx", PathStyle::kPosix, "/books/My.BookSource/"},
+      {"/books/Moby", PathStyle::kPosix, "/books/MobySource/"},
+      {"/books/.wfpx", PathStyle::kPosix, "/books/Source/"},
+      {"Moby.wfpx", PathStyle::kPosix, "/MobySource/"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SourceFolderFor(c.project, c.style), c.source);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "epub/extract_manifest.h"
+#include "epub/extraction/extract_manifest.h"
 #include "epub/open_epub.h"
 #include "tests/support/temp_folder.h"
 

@@ -9,14 +9,14 @@
 
 #include "archive/QFichMag.h"
 #include "archive/QFichMagZip.h"
-#include "archive/raw_deflate.h"
+#include "compression/raw_deflate.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/zip_builder.h"
 
 namespace lintwick::project {
 namespace {
 
-using archive::DeflateRaw;
+using compression::DeflateRaw;
 using archive::TLocalFile;
 using archive::TQFichMag;
 using archive::TZipFile;

@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "epub/open_epub.h"
-#include "epub/progress.h"
+#include "epub/extraction/progress.h"
 #include "platform/platform.h"
 #include "project/build_project.h"
 #include "project/builtin_template.h"

@@ -1,17 +1,15 @@
-#include "epub/epub_archive.h"
+#include "epub/zip/epub_archive.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "archive/messages.h"
 #include "archive/zip_layout.h"
-#include "epub/central_directory.h"
-#include "epub/crc32.h"
-#include "epub/encryption.h"
+#include "compression/crc32.h"
+#include "compression/raw_inflater.h"
+#include "compression/whole_inflater.h"
+#include "epub/fonts/encryption.h"
 #include "epub/messages.h"
-#include "epub/raw_inflater.h"
-#include "epub/whole_inflater.h"
-#include "platform/file_system_path.h"
+#include "epub/zip/central_directory.h"
 #include "platform/platform.h"
 #include "platform/unicode.h"
 
@@ -22,6 +20,9 @@ EntryNotFound::EntryNotFound() : std::runtime_error(messages::kEntryNotFound) {}
 namespace {
 
 using namespace archive::zip_layout;
+using compression::Crc32;
+using compression::RawInflater;
+using compression::WholeInflater;
 
 // Entry data is read from the file in pieces of this size at most.
 constexpr std::size_t kInputChunkSize = 256 * 1024;
@@ -31,13 +32,6 @@ constexpr std::size_t kExtraFieldAllowance = 256;
 
 [[noreturn]] void Fail(const char* message) {
   throw std::runtime_error(message);
-}
-
-std::string AbsolutePath(const std::string& file_name) {
-  std::error_code error;
-  const std::filesystem::path absolute =
-      std::filesystem::absolute(platform::PathFromUtf8(file_name), error);
-  return error ? file_name : platform::Utf8FromPath(absolute);
 }
 
 void FillLocalHeader(std::string_view bytes, LocalHeader& header) {
@@ -210,7 +204,7 @@ void EpubArchive::Open(const std::string& file_name) {
   try {
     file = platform::HeldFile::Open(file_name);
   } catch (const platform::OsError& error) {
-    throw std::runtime_error(messages::CannotOpenFile(AbsolutePath(file_name), error.what()));
+    throw std::runtime_error(messages::CannotOpenFile(file_name, error.what()));
   }
   if (file->Size() == 0) Fail(messages::kStreamReadError);
   impl_->directory = CentralDirectory::Read(*file);

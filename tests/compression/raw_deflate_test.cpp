@@ -1,4 +1,5 @@
-#include "archive/raw_deflate.h"
+#include "compression/raw_deflate.h"
+#include "compression/raw_inflater.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -9,7 +10,7 @@
 
 #include "tests/support/one_call_deflate.h"
 
-namespace lintwick::archive {
+namespace lintwick::compression {
 namespace {
 
 using test::OneCallDeflate;
@@ -65,4 +66,4 @@ TEST(RawDeflate, GivesTheBytesOfOneCallForEverySizeAndEveryCut) {
 }
 
 }  // namespace
-}  // namespace lintwick::archive
+}  // namespace lintwick::compression

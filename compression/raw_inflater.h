@@ -6,11 +6,13 @@
 #include <zlib.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
-namespace lintwick::epub {
+namespace lintwick::compression {
 
 class RawInflater {
  public:
@@ -31,9 +33,21 @@ class RawInflater {
   bool Feed(std::string_view input, const Sink& sink);
 
  private:
+  friend std::string InflateRaw(std::string_view data, std::uint32_t size);
+
+  void SetInput(std::string_view input);
+  // One inflate call from the pending input into `room` bytes at `out`: zlib's result, which
+  // is Z_OK, Z_STREAM_END or Z_BUF_ERROR (no progress possible); damaged data is thrown.
+  int InflateInto(char* out, std::size_t room);
+
   z_stream stream_{};
   bool initialised_ = false;
   std::unique_ptr<char[]> output_;
 };
 
-}  // namespace lintwick::epub
+// Inflates until `size` bytes have come out; what the stream would give beyond is not read.
+// Returns "" when the data ends before `size` bytes. The output grows as it is produced, never
+// sized from `size` up front. Throws std::runtime_error with zlib's text for corrupt data.
+std::string InflateRaw(std::string_view data, std::uint32_t size);
+
+}  // namespace lintwick::compression

@@ -1,4 +1,4 @@
-#include "epub/crc32.h"
+#include "compression/crc32.h"
 
 #ifdef LINTWICK_HAVE_LIBDEFLATE
 #include <libdeflate.h>
@@ -6,7 +6,7 @@
 #include <zlib.h>
 #endif
 
-namespace lintwick::epub {
+namespace lintwick::compression {
 
 std::uint32_t Crc32(std::uint32_t crc, std::string_view bytes) {
 #ifdef LINTWICK_HAVE_LIBDEFLATE
@@ -18,4 +18,4 @@ std::uint32_t Crc32(std::uint32_t crc, std::string_view bytes) {
 #endif
 }
 
-}  // namespace lintwick::epub
+}  // namespace lintwick::compression

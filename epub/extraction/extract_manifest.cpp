@@ -1,4 +1,4 @@
-#include "epub/extract_manifest.h"
+#include "epub/extraction/extract_manifest.h"
 
 #include <algorithm>
 #include <optional>
@@ -8,11 +8,11 @@
 #include "commit/messages.h"
 #include "commit/place_hold.h"
 #include "commit/staged_tree.h"
-#include "epub/epub_archive.h"
-#include "epub/independent_targets.h"
-#include "epub/item_stager.h"
+#include "epub/zip/epub_archive.h"
+#include "epub/extraction/independent_targets.h"
+#include "epub/extraction/item_stager.h"
 #include "epub/messages.h"
-#include "epub/ordered_jobs.h"
+#include "epub/extraction/ordered_jobs.h"
 #include "epub/package_lookup.h"
 #include "platform/detailed_error.h"
 #include "platform/format_message.h"

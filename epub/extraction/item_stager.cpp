@@ -1,10 +1,10 @@
-#include "epub/item_stager.h"
+#include "epub/extraction/item_stager.h"
 
 #include <optional>
 #include <stdexcept>
 
 #include "commit/messages.h"
-#include "epub/epub_archive.h"
+#include "epub/zip/epub_archive.h"
 #include "epub/messages.h"
 #include "platform/format_message.h"
 #include "platform/paths.h"

@@ -1,4 +1,4 @@
-// Raw deflate (no zlib header or trailer) as the project archive codec writes and reads it.
+// Raw deflate (no zlib header or trailer) as the project archive codec writes it.
 #pragma once
 
 #include <zlib.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace lintwick::archive {
+namespace lintwick::compression {
 
 // Deflates at level 9, window bits 15, memory level 8, default strategy: the very bytes that
 // Weftpress's own writer produces, which deflates all input in one call. Empty input gives 03 00.
@@ -39,12 +39,4 @@ class RawDeflater {
   std::uint64_t size_ = 0;
 };
 
-// Inflates until `size` bytes have come out; what the stream would give beyond is not read.
-// Returns "" when the data ends before `size` bytes. The output grows as it is produced, never
-// sized from `size` up front. Throws std::runtime_error with zlib's text for corrupt data.
-std::string InflateRaw(std::string_view data, std::uint32_t size);
-
-// The zip format's CRC-32 of `bytes`.
-std::uint32_t Crc32(std::string_view bytes);
-
-}  // namespace lintwick::archive
+}  // namespace lintwick::compression

@@ -1,4 +1,4 @@
-#include "epub/ordered_jobs.h"
+#include "epub/extraction/ordered_jobs.h"
 
 #include <atomic>
 #include <exception>

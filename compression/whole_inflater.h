@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-namespace lintwick::epub {
+namespace lintwick::compression {
 
 class WholeInflater {
  public:
@@ -30,4 +30,4 @@ class WholeInflater {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace lintwick::epub
+}  // namespace lintwick::compression

@@ -1,10 +1,10 @@
-#include "epub/whole_inflater.h"
+#include "compression/whole_inflater.h"
 
 #ifdef LINTWICK_HAVE_LIBDEFLATE
 #include <libdeflate.h>
 #endif
 
-namespace lintwick::epub {
+namespace lintwick::compression {
 
 #ifdef LINTWICK_HAVE_LIBDEFLATE
 
@@ -46,4 +46,4 @@ std::optional<std::string_view> WholeInflater::Inflate(std::string_view) {
 
 #endif
 
-}  // namespace lintwick::epub
+}  // namespace lintwick::compression

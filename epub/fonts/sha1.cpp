@@ -1,4 +1,4 @@
-#include "epub/sha1.h"
+#include "epub/fonts/sha1.h"
 
 #include <bit>
 #include <cstddef>

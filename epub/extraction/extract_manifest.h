@@ -7,7 +7,7 @@
 
 #include "commit/transaction.h"
 #include "epub/book.h"
-#include "epub/progress.h"
+#include "epub/extraction/progress.h"
 
 namespace lintwick::epub {
 

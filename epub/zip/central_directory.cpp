@@ -1,4 +1,4 @@
-#include "epub/central_directory.h"
+#include "epub/zip/central_directory.h"
 
 #include <algorithm>
 #include <numeric>

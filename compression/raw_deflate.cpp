@@ -1,19 +1,19 @@
-#include "archive/raw_deflate.h"
+#include "compression/raw_deflate.h"
+
+#include "compression/crc32.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <stdexcept>
 
-namespace lintwick::archive {
+namespace lintwick::compression {
 
 namespace {
 
 constexpr int kRawWindowBits = -MAX_WBITS;
 constexpr int kLevel = 9;
 constexpr int kMemoryLevel = 8;
-// Output grows by at most this much beyond what inflating has produced.
-constexpr std::size_t kInflateStep = 64 * 1024;
 // Deflated output grows by this much, or by half of what it holds when that is more, but never
 // beyond zlib's bound for the input it has been given.
 constexpr std::size_t kDeflateStep = 64 * 1024;
@@ -66,8 +66,7 @@ int RawDeflater::Run(std::string_view data, int flush) {
 }
 
 void RawDeflater::Add(std::string_view data) {
-  crc32_ = static_cast<std::uint32_t>(
-      crc32_z(crc32_, reinterpret_cast<const Bytef*>(data.data()), data.size()));
+  crc32_ = Crc32(crc32_, data);
   size_ += data.size();
   Run(data, Z_NO_FLUSH);
 }
@@ -84,33 +83,4 @@ std::string DeflateRaw(std::string_view data) {
   return deflater.Finish();
 }
 
-std::string InflateRaw(std::string_view data, std::uint32_t size) {
-  z_stream stream{};
-  const int opened = inflateInit2(&stream, kRawWindowBits);
-  if (opened != Z_OK) throw ZlibError(opened);
-  stream.next_in = InputBytes(data);
-  stream.avail_in = static_cast<uInt>(data.size());
-  std::string out;
-  int result = Z_OK;
-  while (out.size() < size && result == Z_OK) {
-    const std::size_t produced = out.size();
-    const std::size_t room = std::min<std::size_t>(size - produced, kInflateStep);
-    out.resize(produced + room);
-    stream.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
-    stream.avail_out = static_cast<uInt>(room);
-    result = inflate(&stream, Z_NO_FLUSH);
-    out.resize(produced + room - stream.avail_out);
-  }
-  inflateEnd(&stream);
-  // Z_BUF_ERROR: the input ran out before the stream's end.
-  if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) throw ZlibError(result);
-  if (out.size() < size) return {};
-  return out;
-}
-
-std::uint32_t Crc32(std::string_view bytes) {
-  return static_cast<std::uint32_t>(
-      crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
-}
-
-}  // namespace lintwick::archive
+}  // namespace lintwick::compression

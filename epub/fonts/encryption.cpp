@@ -1,12 +1,12 @@
-#include "epub/encryption.h"
+#include "epub/fonts/encryption.h"
 
 #include <stdexcept>
 
-#include "epub/epub_archive.h"
+#include "epub/zip/epub_archive.h"
 #include "epub/manifest_resolution.h"
 #include "epub/messages.h"
 #include "epub/package_lookup.h"
-#include "epub/sha1.h"
+#include "epub/fonts/sha1.h"
 #include "platform/detailed_error.h"
 #include "platform/format_message.h"
 #include "platform/unicode.h"
