@@ -76,10 +76,12 @@ std::string CommandHelp(const std::vector<std::string>& arguments) {
   return "";
 }
 
-// A path option's value, or `fallback`, with the separators of this system.
+// A path option's value, or `fallback`, made full as the book's path is: every layer below
+// takes full paths, and the project records them.
 std::string PathValue(const Command& command, const std::string& option,
                       const std::string& fallback) {
-  return platform::WithNativeSeparators(command.Value(option, fallback));
+  const std::string value = command.Value(option, fallback);
+  return value.empty() ? value : platform::FullPath(value);
 }
 
 // The path as the project records it, the one by which Weftpress reaches it; null when it

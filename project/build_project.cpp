@@ -5,8 +5,8 @@
 
 #include "archive/QFichMag.h"
 #include "archive/QFichMagZip.h"
-#include "compression/raw_deflate.h"
 #include "commit/messages.h"
+#include "compression/raw_deflate.h"
 #include "platform/format_message.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
@@ -40,11 +40,6 @@ constexpr const char* kRequiredFields[] = {"titre_Text", "tfichdesc_Text", "wint
 // settings within a few hundred megabytes of memory at most. (fields.xml has the field
 // document's own limit.)
 constexpr std::size_t kMaxSettingsSize = 1024 * 1024;
-
-// A template path names a template only when it is an existing file.
-bool NamesExistingFile(const std::string& path) {
-  return !path.empty() && platform::FileExists(path);
-}
 
 std::string PreferencesPath(const std::string& app_data_folder) {
   const char separator = platform::Separator(platform::kNativePathStyle);
@@ -122,7 +117,7 @@ bool ProjectBuilder::Prepare() {
   recorded_ = MapPaths();
   // A template the user named is the one to use: one that is not there is no reason to fall
   // back silently on the built-in one.
-  if (!inputs_.template_path.empty() && !NamesExistingFile(inputs_.template_path)) {
+  if (!inputs_.template_path.empty() && !platform::FileExists(inputs_.template_path)) {
     throw std::runtime_error(FormatMessage(messages::kTemplateNotFound, {inputs_.template_path}));
   }
   try {
@@ -234,7 +229,7 @@ void ProjectBuilder::WriteFields() {
   try {
     if (!services_.app_data_folder.empty()) {
       const std::string path = PreferencesPath(services_.app_data_folder);
-      if (NamesExistingFile(path)) {
+      if (platform::FileExists(path)) {
         const xml::FieldDocument preferences = xml::LoadFieldDocumentFile(path);
         const xml::FieldItem* environment = preferences.Root() == nullptr
                                                 ? nullptr

@@ -7,11 +7,14 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <map>
 #include <sstream>
 
+#include "archive/QFichMagZip.h"
+#include "platform/platform.h"
 #include "tests/support/epub_builder.h"
 #ifndef _WIN32
 #include "tests/support/fake_wine_prefix.h"
@@ -247,6 +250,43 @@ TEST_F(ConvertTest, WritesTheProjectAndTheSourceFolderBesideTheBook) {
   EXPECT_EQ(quiet.status, kExitDone);
   EXPECT_EQ(quiet.out, "");
   EXPECT_TRUE(std::filesystem::is_regular_file(folder_.Path("other.wfpx")));
+}
+
+// The settings.xml text of the project at `path`.
+std::string ProjectSettings(const std::string& path) {
+  archive::TZipFile project(platform::SystemClock());
+  project.LoadFromFile(path);
+  for (std::int32_t i = 0; i < project.Count(); ++i) {
+    if (project.GetName(i) == "settings.xml") return project.GetUncompressed(i);
+  }
+  return "";
+}
+
+// Paths given relative to the current folder are made full once, where the command line is
+// read: the project records where the files are, not where they were from some folder.
+TEST_F(ConvertTest, RelativePathsAreTakenFromTheCurrentFolder) {
+#ifndef _WIN32
+  const FakeWinePrefix prefix;  // drive Z: is the root, as in a prefix made by wineboot
+  std::filesystem::create_directories(prefix.Path("dosdevices"));
+  std::filesystem::create_directory_symlink("/", prefix.Path("dosdevices/z:"));
+#endif
+  std::filesystem::create_directory(folder_.Path("sub"));
+  const std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(folder_.path());
+  const Outcome outcome = RunCommand(
+      {"convert", "Book.epub", "--project", "sub/../sub/P.wfpx", "--source", "src/", "--quiet"});
+  std::filesystem::current_path(saved);
+  ASSERT_EQ(outcome.status, kExitDone) << outcome.err;
+  EXPECT_EQ(test::ReadFile(folder_.Path("src/Text/a.xhtml")), "A");
+  std::string project = folder_.Path("sub/P.wfpx");
+#ifndef _WIN32
+  project = "Z:" + project;
+  std::replace(project.begin(), project.end(), '/', '\\');
+#endif
+  EXPECT_NE(ProjectSettings(folder_.Path("sub/P.wfpx"))
+                .find("<ProjectFullPath>" + project + "</ProjectFullPath>"),
+            std::string::npos)
+      << ProjectSettings(folder_.Path("sub/P.wfpx"));
 }
 
 #ifndef _WIN32
