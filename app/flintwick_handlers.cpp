@@ -10,7 +10,6 @@
 #include "epub/open_epub.h"
 #include "lintwick_version.h"
 #include "platform/file_system_path.h"
-#include "platform/format_message.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
 #include "platform/unicode.h"
@@ -218,9 +217,8 @@ void FlintwickHandlers::Help1Click() {
 }
 
 void FlintwickHandlers::About1Click() {
-  prompter_.Show(PlainBox(platform::FormatMessage(
-      messages::kAbout,
-      {kVersionMajorMinor, settings::kRightsLine, settings::kAuthorLine, settings::kWebSite})));
+  prompter_.Show(PlainBox(messages::About(kVersionMajorMinor, settings::kRightsLine,
+                                          settings::kAuthorLine, settings::kWebSite)));
 }
 
 void FlintwickHandlers::ShowErrorBox(const std::string& message) {

@@ -4,7 +4,6 @@
 
 #include "app/messages.h"
 #include "app/settings.h"
-#include "platform/format_message.h"
 #include "platform/platform.h"
 #include "project/messages.h"
 
@@ -52,21 +51,17 @@ std::string HostPath(HostSystem& system) {
 void CheckHostAtStartup(HostSystem& system, Prompter& prompter) {
   if (HostPresent(system, HostPath(system))) return;
   const MessageBox warning =
-      WarningBox(messages::kMissingHostCaption,
-                 platform::FormatMessage(messages::kMissingHost, {settings::kWebSite}));
+      WarningBox(messages::kMissingHostCaption, messages::MissingHost(settings::kWebSite));
   if (prompter.Show(warning) == BoxAnswer::kYes) system.OpenWebPage(settings::kWebSite);
 }
 
 void OpenProject(HostSystem& system, const std::string& project) {
   const std::string host = HostPath(system);
   if (!HostPresent(system, host)) {
-    throw std::runtime_error(
-        platform::FormatMessage(messages::kHostNotFound, {settings::kWebSite}));
+    throw std::runtime_error(messages::HostNotFound(settings::kWebSite));
   }
   const std::optional<std::string> document = system.PathForHost(project);
-  if (!document)
-    throw std::runtime_error(
-        platform::FormatMessage(project::messages::kHostCannotReach, {project}));
+  if (!document) throw std::runtime_error(project::messages::HostCannotReach(project));
   system.StartProgram(host, *document);
 }
 

@@ -8,6 +8,7 @@
 
 #include "cli/arguments.h"
 #include "cli/json.h"
+#include "cli/messages.h"
 #include "cli/terminal_progress.h"
 #include "commit/place_hold.h"
 #include "epub/extract_manifest.h"
@@ -15,7 +16,6 @@
 #include "lintwick_version.h"
 #include "platform/detailed_error.h"
 #include "platform/file_system_path.h"
-#include "platform/format_message.h"
 #include "platform/paths.h"
 #include "project/build_project.h"
 #include "project/builtin_template.h"
@@ -152,9 +152,8 @@ class StreamPrompter : public project::BuilderPrompter {
   StreamPrompter(std::ostream& err, std::string book, const std::string& template_path)
       : err_(err),
         book_(std::move(book)),
-        template_(template_path.empty()
-                      ? std::string(kBuiltinTemplateCause)
-                      : platform::FormatMessage(kTemplateCause, {template_path})) {}
+        template_(template_path.empty() ? std::string(messages::kInBuiltinTemplate)
+                                        : messages::InTemplate(template_path)) {}
   void ShowError(const std::string& message) override {
     err_ << "lintwick-cli: " << book_ << ": " << message << "\n" << template_ << "\n";
   }
@@ -163,9 +162,6 @@ class StreamPrompter : public project::BuilderPrompter {
   }
 
  private:
-  static constexpr const char* kTemplateCause = "in the template \"%s\"";
-  static constexpr const char* kBuiltinTemplateCause = "in the built-in template";
-
   std::ostream& err_;
   std::string book_;
   std::string template_;

@@ -7,7 +7,6 @@
 #include "archive/QFichMagZip.h"
 #include "archive/raw_deflate.h"
 #include "commit/messages.h"
-#include "platform/format_message.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
 #include "project/home_page.h"
@@ -22,7 +21,6 @@ namespace lintwick::project {
 using archive::ReplaceAll;
 using archive::TQFichMag;
 using archive::TZipFile;
-using platform::FormatMessage;
 
 namespace {
 
@@ -67,13 +65,12 @@ void PutEntry(TQFichMag& store, std::string_view name, std::string bytes) {
 void LoadSettings(const TQFichMag& store, xml::TreeDocument& settings) {
   const std::string bytes = EntryBytes(store, kSettingsEntry);
   if (bytes.size() > kMaxSettingsSize) {
-    throw std::runtime_error(
-        FormatMessage(messages::kSettingsTooLarge, {std::to_string(kMaxSettingsSize >> 20)}));
+    throw std::runtime_error(messages::SettingsTooLarge(kMaxSettingsSize >> 20));
   }
   try {
     settings.LoadDocument(bytes, xml::limits::kMaxDepth);
   } catch (const xml::TreeDocumentError& error) {
-    throw std::runtime_error(FormatMessage(messages::kSettingsUnreadable, {error.what()}));
+    throw std::runtime_error(messages::SettingsUnreadable(error.what()));
   }
 }
 
@@ -82,13 +79,13 @@ xml::FieldDocument LoadFields(const TQFichMag& store) {
   try {
     return xml::LoadFieldDocument(EntryBytes(store, kFieldsEntry));
   } catch (const xml::FieldDocumentError& error) {
-    throw std::runtime_error(FormatMessage(messages::kFieldsUnreadable, {error.what()}));
+    throw std::runtime_error(messages::FieldsUnreadable(error.what()));
   }
 }
 
 xml::FieldItem& RequiredItem(const xml::FieldItem& section, const char* name) {
   xml::FieldItem* item = xml::ItemByName(section, name);
-  if (item == nullptr) throw std::runtime_error(FormatMessage(messages::kFieldsLackItem, {name}));
+  if (item == nullptr) throw std::runtime_error(messages::FieldsLackItem(name));
   return *item;
 }
 
@@ -111,7 +108,7 @@ ProjectBuilder::~ProjectBuilder() = default;
 ProjectBuilder::RecordedPaths ProjectBuilder::MapPaths() const {
   const auto map = [this](const std::string& path) {
     std::optional<std::string> recorded = services_.path_for_host(path);
-    if (!recorded) throw std::runtime_error(FormatMessage(messages::kHostCannotReach, {path}));
+    if (!recorded) throw std::runtime_error(messages::HostCannotReach(path));
     return *std::move(recorded);
   };
   return {map(inputs_.project_path), map(inputs_.program_path), map(inputs_.source_folder)};
@@ -123,7 +120,7 @@ bool ProjectBuilder::Prepare() {
   // A template the user named is the one to use: one that is not there is no reason to fall
   // back silently on the built-in one.
   if (!inputs_.template_path.empty() && !NamesExistingFile(inputs_.template_path)) {
-    throw std::runtime_error(FormatMessage(messages::kTemplateNotFound, {inputs_.template_path}));
+    throw std::runtime_error(messages::TemplateNotFound(inputs_.template_path));
   }
   try {
     platform::CheckCreatable(inputs_.project_path);
@@ -152,7 +149,7 @@ bool ProjectBuilder::Prepare() {
       loaded->store.LoadFromZip(archive);
     }
   } catch (const std::exception& error) {
-    services_.prompter.ShowFatalError(FormatMessage(messages::kUnpackingFailed, {error.what()}));
+    services_.prompter.ShowFatalError(messages::UnpackingFailed(error.what()));
     return false;
   }
 
@@ -224,8 +221,7 @@ bool ProjectBuilder::Build(const epub::Book& book) {
 void ProjectBuilder::WriteFields() {
   xml::FieldItem& section = *template_->field_section;
   RequiredItem(section, "titre_Text").SetText(inputs_.title);
-  RequiredItem(section, "tfichdesc_Text")
-      .SetText(FormatMessage(messages::kDescriptionFormat, {inputs_.title}));
+  RequiredItem(section, "tfichdesc_Text").SetText(messages::Description(inputs_.title));
   if (xml::FieldItem* author = xml::ItemByName(section, "comp_Text")) {
     author->SetText(inputs_.author);
   }

@@ -13,7 +13,6 @@
 #include "archive/QFichMag.h"
 #include "archive/QFichMagZip.h"
 #include "epub/open_epub.h"
-#include "platform/format_message.h"
 #include "project/builtin_template.h"
 #include "tests/support/epub_builder.h"
 #include "tests/support/fake_guids.h"
