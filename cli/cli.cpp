@@ -50,10 +50,6 @@ constexpr const char* kConvertUsage =
     "      page with its file name, or with --toc-titles nav with the book's own label for\n"
     "      it (its navigation document, else its NCX) where it has one.\n";
 
-constexpr const char* kNothingToRecover = "No interrupted conversion was found there";
-// An interruption, after the conversion has been taken back.
-constexpr const char* kInterrupted = "Interrupted: nothing was changed";
-
 std::string Usage() {
   return std::string("Usage:\n") + kInfoUsage + kExtractUsage + kConvertUsage + kRecoverUsage +
          "  lintwick-cli --help | --version\n";
@@ -213,7 +209,7 @@ int Recover(const Command& command, std::ostream& out) {
   const epub::ProposedPaths proposed = epub::ProposePaths(book);
   const commit::PlaceHold hold(book, PathValue(command, "--source", proposed.source_folder),
                                PathValue(command, "--project", proposed.project_path));
-  out << (hold.notice().empty() ? kNothingToRecover : hold.notice()) << "\n";
+  out << (hold.notice().empty() ? messages::kNothingToRecover : hold.notice()) << "\n";
   return kExitDone;
 }
 
@@ -261,7 +257,7 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
   try {
     return Run(command, out, err, show_progress);
   } catch (const platform::Interrupted& interrupted) {
-    err << subject << kInterrupted << "\n";
+    err << subject << messages::kInterrupted << "\n";
     return platform::InterruptedExitStatus(interrupted.signal());
   } catch (const platform::DetailedError& error) {
     err << subject << error.what() << "\n" << error.cause() << "\n";
