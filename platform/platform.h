@@ -15,18 +15,19 @@
 
 namespace lintwick::platform {
 
-// A failed system call: the system's error code and its text.
+// The system's text for an error code (FormatMessageW / strerror), without a trailing line break.
+std::string SystemErrorText(int code);
+
+// A failed system call: the system's error code, told in the system's own words. Every code
+// becomes its text here, so an error reads the same wherever it is met.
 class OsError : public std::runtime_error {
  public:
-  OsError(int code, const std::string& text) : std::runtime_error(text), code_(code) {}
+  explicit OsError(int code) : std::runtime_error(SystemErrorText(code)), code_(code) {}
   int code() const { return code_; }
 
  private:
   int code_;
 };
-
-// The system's text for an error code (FormatMessageW / strerror), without a trailing line break.
-std::string SystemErrorText(int code);
 
 // Locale-aware comparison of two UTF-8 texts with letter case ignored, as the user's locale
 // sorts them (CompareStringW with NORM_IGNORECASE on Windows, an ICU collator elsewhere).
