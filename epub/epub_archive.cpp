@@ -210,7 +210,7 @@ void EpubArchive::Open(const std::string& file_name) {
   try {
     file = platform::HeldFile::Open(file_name);
   } catch (const platform::OsError& error) {
-    throw std::runtime_error(messages::CannotOpenFile(AbsolutePath(file_name), error.what()));
+    throw std::runtime_error(messages::CannotOpenFile(AbsolutePath(file_name), error));
   }
   if (file->Size() == 0) Fail(messages::kStreamReadError);
   impl_->directory = CentralDirectory::Read(*file);

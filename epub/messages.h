@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/concat.h"
+#include "platform/platform.h"
 
 namespace lintwick::epub::messages {
 
@@ -27,9 +28,9 @@ inline constexpr const char* kNotOpenForReading = "File must be open for reading
 inline constexpr const char* kEntryNotFound = "The specified file was not found";
 inline constexpr const char* kUnsupportedMethod = "Item not found";
 
-// `system_text` is the system's own words for why the book cannot be opened.
-inline std::string CannotOpenFile(std::string_view path, std::string_view system_text) {
-  return Concat({"Cannot open file \"", path, "\". ", system_text});
+// A book the system does not open, with the system's own words for why.
+inline std::string CannotOpenFile(std::string_view path, const platform::OsError& error) {
+  return Concat({"Cannot open file \"", path, "\". ", error.what()});
 }
 
 inline std::string EntryTooLarge(std::string_view entry) {
