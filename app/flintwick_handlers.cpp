@@ -50,16 +50,17 @@ std::string SourceFolderFor(const std::string& project_path, platform::PathStyle
          platform::Separator(style);
 }
 
-FlintwickHandlers::FlintwickHandlers(WindowView& view, Prompter& prompter, HostSystem& host,
-                                     ConversionServices services, platform::PathStyle path_style)
+FlintwickHandlers::FlintwickHandlers(WindowView& view, Prompter& prompter,
+                                     WeftpressSystem& weftpress, ConversionServices services,
+                                     platform::PathStyle path_style)
     : view_(view),
       prompter_(prompter),
-      host_(host),
+      weftpress_(weftpress),
       services_(std::move(services)),
       path_style_(path_style) {}
 
 void FlintwickHandlers::FormCreate() {
-  CheckHostAtStartup(host_, prompter_);
+  CheckWeftpressAtStartup(weftpress_, prompter_);
   EnterSelectState();
 }
 
@@ -157,7 +158,7 @@ bool FlintwickHandlers::Convert() {
       *this,
       services_.builtin_template,
       services_.app_data_folder,
-      [this](std::string_view path) { return host_.PathForHost(path); }};
+      [this](std::string_view path) { return weftpress_.WeftpressPath(path); }};
   const auto show_progress = [this] {
     view_.SetProgressVisible(true);
     view_.ProcessPendingEvents();
@@ -169,7 +170,7 @@ bool FlintwickHandlers::Convert() {
 }
 
 void FlintwickHandlers::Button3Click() {
-  OpenProject(host_, view_.FieldText(Field::fich));
+  OpenProject(weftpress_, view_.FieldText(Field::fich));
 }
 
 bool FlintwickHandlers::ChooseFileFor(Field field, FileChooser& chooser) {
@@ -213,7 +214,7 @@ void FlintwickHandlers::bselfoldClick() {
 }
 
 void FlintwickHandlers::Help1Click() {
-  host_.OpenWebPage(settings::kHelpPage);
+  weftpress_.OpenWebPage(settings::kHelpPage);
 }
 
 void FlintwickHandlers::About1Click() {

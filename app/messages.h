@@ -23,15 +23,15 @@ inline constexpr const char* kChooseSourceFolder =
 
 inline constexpr const char* kFatalErrorCaption = "Fatal Error";
 
-// The host check at start and the launch of Weftpress.
-inline constexpr const char* kMissingHostCaption = "Missing Weftpress";
-inline std::string MissingHost(std::string_view web_site) {
+// The Weftpress check at start and the launch of Weftpress.
+inline constexpr const char* kMissingWeftpressCaption = "Missing Weftpress";
+inline std::string MissingWeftpress(std::string_view web_site) {
   return Concat(
       {"Weftpress was not found on your computer and is required for the full "
        "functionality of this program.\r\nPlease install it: go to ",
        web_site, " and select \"Download\".\r\nDo you want to visit the Download page now?"});
 }
-inline std::string HostNotFound(std::string_view web_site) {
+inline std::string WeftpressNotFound(std::string_view web_site) {
   return Concat({"Weftpress was not found on your computer; please install it: go to ", web_site});
 }
 

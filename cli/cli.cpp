@@ -90,9 +90,9 @@ std::string PathValue(const Command& command, const std::string& option,
 
 // The path as the project records it, the one by which Weftpress reaches it; null when it
 // cannot.
-std::string HostPathJson(const std::string& path) {
-  const std::optional<std::string> host = platform::PathForHost(path);
-  return host ? JsonString(*host) : "null";
+std::string WeftpressPathJson(const std::string& path) {
+  const std::optional<std::string> weftpress_path = platform::WeftpressPath(path);
+  return weftpress_path ? JsonString(*weftpress_path) : "null";
 }
 
 // The hrefs of the manifest items whose listing in encryption.xml `wanted` accepts, as a JSON
@@ -125,11 +125,12 @@ void PrintInfo(const epub::Book& book, const epub::OpenEpubResult& result, bool 
     if (result.title) out << "\"title\": " << JsonString(*result.title) << ", ";
     if (result.author) out << "\"author\": " << JsonString(*result.author) << ", ";
     out << "\"project\": " << JsonString(result.project_path)
-        << ", \"program\": " << JsonString(result.program_path)
-        << ", \"source\": " << JsonString(result.source_folder)
-        << ", \"host_project\": " << HostPathJson(result.project_path)
-        << ", \"host_program\": " << HostPathJson(result.program_path)
-        << ", \"host_source\": " << HostPathJson(result.source_folder)
+        << ", \"program\": " << JsonString(result.program_path) << ", \"source\": "
+        << JsonString(result.source_folder)
+        // The "host_" keys hold the Weftpress paths: scripts read them by these names.
+        << ", \"host_project\": " << WeftpressPathJson(result.project_path)
+        << ", \"host_program\": " << WeftpressPathJson(result.program_path)
+        << ", \"host_source\": " << WeftpressPathJson(result.source_folder)
         << ", \"obfuscated_fonts\": " << ItemsJson(book, IsObfuscatedFont)
         << ", \"encrypted\": " << ItemsJson(book, IsEncrypted) << "}\n";
     return;
@@ -192,7 +193,7 @@ int Convert(const Command& command, const epub::Book& book, const epub::OpenEpub
   StreamPrompter prompter(err, command.book, inputs.template_path);
   project::BuilderServices services{
       platform::SystemClock(),    platform::SystemGuidSource(), prompter,
-      project::BuiltinTemplate(), platform::AppDataFolder(),    platform::PathForHost};
+      project::BuiltinTemplate(), platform::AppDataFolder(),    platform::WeftpressPath};
   const bool quiet = command.Has("--quiet");
   const std::unique_ptr<epub::ProgressIndicator> progress =
       MakeProgress(err, show_progress && !quiet);

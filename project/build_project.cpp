@@ -107,8 +107,8 @@ ProjectBuilder::~ProjectBuilder() = default;
 
 ProjectBuilder::RecordedPaths ProjectBuilder::MapPaths() const {
   const auto map = [this](const std::string& path) {
-    std::optional<std::string> recorded = services_.path_for_host(path);
-    if (!recorded) throw std::runtime_error(messages::HostCannotReach(path));
+    std::optional<std::string> recorded = services_.weftpress_path(path);
+    if (!recorded) throw std::runtime_error(messages::WeftpressCannotReach(path));
     return *std::move(recorded);
   };
   return {map(inputs_.project_path), map(inputs_.program_path), map(inputs_.source_folder)};
@@ -255,11 +255,12 @@ void ProjectBuilder::WriteFields() {
 // The recorded values are Weftpress's, a Windows program's, on every system: its paths, with the
 // path rules in Windows style.
 void ProjectBuilder::WriteSettings(const epub::Book& book) {
-  constexpr platform::PathStyle kHostStyle = platform::PathStyle::kWindows;
+  constexpr platform::PathStyle kWeftpressStyle = platform::PathStyle::kWindows;
   std::string href = FindHomePage(book);
   ReplaceAll(href, "/", "\\");
-  const std::string source = platform::WithTrailingSeparator(recorded_.source_folder, kHostStyle);
-  const std::string project_folder = platform::FolderPart(recorded_.project, kHostStyle);
+  const std::string source =
+      platform::WithTrailingSeparator(recorded_.source_folder, kWeftpressStyle);
+  const std::string project_folder = platform::FolderPart(recorded_.project, kWeftpressStyle);
   xml::Element& settings = *template_->main_settings;
   xml::SetChildText(settings, "Version", kFormatVersion);
   xml::SetChildText(settings, "Homepage", source + href);
@@ -270,9 +271,9 @@ void ProjectBuilder::WriteSettings(const epub::Book& book) {
   xml::SetChildText(settings, "ProjectPath", project_folder);
   xml::SetChildText(settings, "ProjectFullPath", recorded_.project);
   xml::SetChildText(settings, "RelativeHomepage",
-                    RelativeHomepagePath(href, recorded_.source_folder, kHostStyle));
+                    RelativeHomepagePath(href, recorded_.source_folder, kWeftpressStyle));
   xml::SetChildText(settings, "RelativeProject",
-                    RelativeFolderPath(project_folder, source, kHostStyle));
+                    RelativeFolderPath(project_folder, source, kWeftpressStyle));
   PutEntry(template_->store, kSettingsEntry, template_->settings.SaveDocument());
 }
 

@@ -18,7 +18,7 @@ inline constexpr const char* kConversionComplete =
     "an application.";
 
 // A path that Weftpress, under Wine, has no drive for.
-inline std::string HostCannotReach(std::string_view path) {
+inline std::string WeftpressCannotReach(std::string_view path) {
   return Concat({"Weftpress cannot reach \"", path,
                  "\": no drive of its Wine prefix leads there. Choose a place on one of the "
                  "prefix's drives, or add a drive for it with winecfg."});

@@ -111,9 +111,10 @@ class BuilderTest : public ::testing::Test {
 
   // Builds; the outcome is "" when written, else what was shown or raised.
   std::string Build() {
-    BuilderServices services{clock_,    guids_,
-                             prompter_, BuiltinTemplate(),
-                             app_data_, [this](std::string_view path) { return HostView(path); }};
+    BuilderServices services{
+        clock_,    guids_,
+        prompter_, BuiltinTemplate(),
+        app_data_, [this](std::string_view path) { return WeftpressView(path); }};
     try {
       if (BuildProject(book_, inputs_, services)) return "";
     } catch (const std::exception& error) {
@@ -125,7 +126,7 @@ class BuilderTest : public ::testing::Test {
   // Weftpress's view of the test's folder, as Wine gives it where drive C: leads to the folder
   // above it: the folder is C:\Books. Paths elsewhere, and those in `unreachable_`, it cannot
   // reach.
-  std::optional<std::string> HostView(std::string_view path) const {
+  std::optional<std::string> WeftpressView(std::string_view path) const {
     const std::string folder = folder_.Path("");
     if (!path.starts_with(folder) || unreachable_.contains(std::string(path))) return std::nullopt;
     std::string rest(path.substr(folder.size()));
