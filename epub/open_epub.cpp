@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "archive/QFichMag.h"
+#include "archive/text_helpers.h"
 #include "epub/messages.h"
 #include "epub/package_lookup.h"
 #include "platform/detailed_error.h"

@@ -6,6 +6,7 @@
 #include "archive/QFichMag.h"
 #include "archive/QFichMagZip.h"
 #include "archive/raw_deflate.h"
+#include "archive/text_helpers.h"
 #include "commit/messages.h"
 #include "platform/paths.h"
 #include "platform/platform.h"

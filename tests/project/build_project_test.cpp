@@ -12,6 +12,7 @@
 
 #include "archive/QFichMag.h"
 #include "archive/QFichMagZip.h"
+#include "archive/text_helpers.h"
 #include "epub/open_epub.h"
 #include "project/builtin_template.h"
 #include "tests/support/epub_builder.h"
