@@ -9,7 +9,6 @@
 #include "epub/proposed_paths.h"
 #include "lintwick_version.h"
 #include "platform/file_system_path.h"
-#include "platform/format_message.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
 #include "project/convert_book.h"
@@ -26,16 +25,17 @@ constexpr Button kBrowseButtons[] = {Button::bselwfp, Button::bselexe, Button::b
 
 }  // namespace
 
-FlintwickHandlers::FlintwickHandlers(WindowView& view, Prompter& prompter, HostSystem& host,
-                                     ConversionServices services, platform::PathStyle path_style)
+FlintwickHandlers::FlintwickHandlers(WindowView& view, Prompter& prompter,
+                                     WeftpressSystem& weftpress, ConversionServices services,
+                                     platform::PathStyle path_style)
     : view_(view),
       prompter_(prompter),
-      host_(host),
+      weftpress_(weftpress),
       services_(std::move(services)),
       path_style_(path_style) {}
 
 void FlintwickHandlers::FormCreate() {
-  CheckHostAtStartup(host_, prompter_);
+  CheckWeftpressAtStartup(weftpress_, prompter_);
   EnterSelectState();
 }
 
@@ -129,7 +129,7 @@ bool FlintwickHandlers::Convert() {
       *this,
       services_.builtin_template,
       services_.app_data_folder,
-      [this](std::string_view path) { return host_.PathForHost(path); }};
+      [this](std::string_view path) { return weftpress_.WeftpressPath(path); }};
   const auto show_progress = [this] {
     view_.SetProgressVisible(true);
     view_.ProcessPendingEvents();
@@ -141,7 +141,7 @@ bool FlintwickHandlers::Convert() {
 }
 
 void FlintwickHandlers::Button3Click() {
-  OpenProject(host_, view_.FieldText(Field::fich));
+  OpenProject(weftpress_, view_.FieldText(Field::fich));
 }
 
 bool FlintwickHandlers::ChooseFileFor(Field field, FileChooser& chooser) {
@@ -185,13 +185,12 @@ void FlintwickHandlers::bselfoldClick() {
 }
 
 void FlintwickHandlers::Help1Click() {
-  host_.OpenWebPage(settings::kHelpPage);
+  weftpress_.OpenWebPage(settings::kHelpPage);
 }
 
 void FlintwickHandlers::About1Click() {
-  prompter_.Show(PlainBox(platform::FormatMessage(
-      messages::kAbout,
-      {kVersionMajorMinor, settings::kRightsLine, settings::kAuthorLine, settings::kWebSite})));
+  prompter_.Show(PlainBox(messages::About(kVersionMajorMinor, settings::kRightsLine,
+                                          settings::kAuthorLine, settings::kWebSite)));
 }
 
 void FlintwickHandlers::ShowErrorBox(const std::string& message) {

@@ -1,6 +1,6 @@
 // The behaviour of the main window: its two workflow states and every event handler. It needs no
 // display: it talks to the window through WindowView, to the user through Prompter and to the
-// host program through HostSystem, so tests can drive it with scripted stand-ins.
+// Weftpress through WeftpressSystem, so tests can drive it with scripted stand-ins.
 #pragma once
 
 #include <string>
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/file_chooser.h"
-#include "app/host.h"
 #include "app/prompter.h"
+#include "app/weftpress.h"
 #include "app/window_view.h"
 #include "epub/book.h"
 #include "platform/paths.h"
@@ -32,11 +32,11 @@ class FlintwickHandlers : private project::BuilderPrompter {
  public:
   // `path_style` is the style of the paths that dialogs and drops hand over; tests of the
   // Windows rules set it on every system.
-  FlintwickHandlers(WindowView& view, Prompter& prompter, HostSystem& host,
+  FlintwickHandlers(WindowView& view, Prompter& prompter, WeftpressSystem& weftpress,
                     ConversionServices services,
                     platform::PathStyle path_style = platform::kNativePathStyle);
 
-  // The window is being created: the host check, then SelectState.
+  // The window is being created: the Weftpress check, then SelectState.
   void FormCreate();
 
   // "1) Open epub...": the open dialog, then the book.
@@ -95,7 +95,7 @@ class FlintwickHandlers : private project::BuilderPrompter {
 
   WindowView& view_;
   Prompter& prompter_;
-  HostSystem& host_;
+  WeftpressSystem& weftpress_;
   ConversionServices services_;
   platform::PathStyle path_style_;
   // The opened EPUB, its package document and its path, for the whole life of the window.

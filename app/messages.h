@@ -1,7 +1,14 @@
 // Every text that the window and its services show, in one place.
 #pragma once
 
+#include <string>
+#include <string_view>
+
+#include "platform/concat.h"
+
 namespace lintwick::app::messages {
+
+using platform::Concat;
 
 inline constexpr const char* kWindowCaption = "Lintwick with Weftpress";
 inline constexpr const char* kSelectInfo =
@@ -16,20 +23,23 @@ inline constexpr const char* kChooseSourceFolder =
 
 inline constexpr const char* kFatalErrorCaption = "Fatal Error";
 
-// The host check at start and the launch of Weftpress; "%s" is the web site.
-inline constexpr const char* kMissingHostCaption = "Missing Weftpress";
-inline constexpr const char* kMissingHost =
-    "Weftpress was not found on your computer and is required for the full functionality of this "
-    "program.\r\n"
-    "Please install it: go to %s and select \"Download\".\r\n"
-    "Do you want to visit the Download page now?";
-inline constexpr const char* kHostNotFound =
-    "Weftpress was not found on your computer; please install it: go to %s";
+// The Weftpress check at start and the launch of Weftpress.
+inline constexpr const char* kMissingWeftpressCaption = "Missing Weftpress";
+inline std::string MissingWeftpress(std::string_view web_site) {
+  return Concat(
+      {"Weftpress was not found on your computer and is required for the full "
+       "functionality of this program.\r\nPlease install it: go to ",
+       web_site, " and select \"Download\".\r\nDo you want to visit the Download page now?"});
+}
+inline std::string WeftpressNotFound(std::string_view web_site) {
+  return Concat({"Weftpress was not found on your computer; please install it: go to ", web_site});
+}
 
-// The About box; "%s" are the version (major.minor), the rights line, the author line and the
-// web site.
-inline constexpr const char* kAbout =
-    "Lintwick version %s\r\n%s\r\n%s\r\n\r\nThis program is a free add-on for "
-    "Weftpress.\r\n\r\n%s";
+// The About box; `version` is major.minor.
+inline std::string About(std::string_view version, std::string_view rights_line,
+                         std::string_view author_line, std::string_view web_site) {
+  return Concat({"Lintwick version ", version, "\r\n", rights_line, "\r\n", author_line,
+                 "\r\n\r\nThis program is a free add-on for Weftpress.\r\n\r\n", web_site});
+}
 
 }  // namespace lintwick::app::messages

@@ -6,9 +6,11 @@
 #include <string_view>
 
 #include "archive/archive_limits.h"
-#include "platform/format_message.h"
+#include "platform/concat.h"
 
 namespace lintwick::archive::messages {
+
+using platform::Concat;
 
 inline constexpr const char* kIndexOutOfRange = "Index out of range.";
 inline constexpr const char* kStreamWriteError = "Stream write error";
@@ -17,7 +19,7 @@ inline constexpr const char* kEntryTooLarge = "The entry is larger than a zip ar
 
 // `name` is UTF-8 text.
 inline std::string CrcError(std::string_view name) {
-  return platform::FormatMessage("CRC Error in \"%s\"", {name});
+  return Concat({"CRC Error in \"", name, "\""});
 }
 
 inline std::string MiB(std::uint64_t bytes) {
@@ -26,30 +28,25 @@ inline std::string MiB(std::uint64_t bytes) {
 
 // `name` is UTF-8 text.
 inline std::string EntryBeyondLimit(std::string_view name) {
-  return platform::FormatMessage(
-      "The entry \"%s\" unpacks to more than %s, more than a project archive may hold",
-      {name, MiB(limits::kMaxEntrySize)});
+  return Concat({"The entry \"", name, "\" unpacks to more than ", MiB(limits::kMaxEntrySize),
+                 ", more than a project archive may hold"});
 }
 inline std::string ArchiveBeyondLimit() {
-  return platform::FormatMessage(
-      "The archive is larger than %s, more than a project archive may be",
-      {MiB(limits::kMaxArchiveSize)});
+  return Concat({"The archive is larger than ", MiB(limits::kMaxArchiveSize),
+                 ", more than a project archive may be"});
 }
 inline std::string TooManyEntries() {
-  return platform::FormatMessage(
-      "The archive holds more than %s entries, more than a zip archive can count",
-      {std::to_string(limits::kMaxEntryCount)});
+  return Concat({"The archive holds more than ", std::to_string(limits::kMaxEntryCount),
+                 " entries, more than a zip archive can count"});
 }
 // `file_name` is UTF-8 text.
 inline std::string FileBeyondLimit(std::string_view file_name) {
-  return platform::FormatMessage(
-      "The file \"%s\" is larger than %s, more than a project archive may be",
-      {file_name, MiB(limits::kMaxArchiveSize)});
+  return Concat({"The file \"", file_name, "\" is larger than ", MiB(limits::kMaxArchiveSize),
+                 ", more than a project archive may be"});
 }
 inline std::string StoreBeyondLimit() {
-  return platform::FormatMessage(
-      "The entries of the archive unpack to more than %s, more than a project archive may hold",
-      {MiB(limits::kMaxStoreSize)});
+  return Concat({"The entries of the archive unpack to more than ", MiB(limits::kMaxStoreSize),
+                 ", more than a project archive may hold"});
 }
 
 }  // namespace lintwick::archive::messages

@@ -1,5 +1,7 @@
 #include "cli/arguments.h"
 
+#include "cli/messages.h"
+
 namespace lintwick::cli {
 
 namespace {
@@ -27,33 +29,33 @@ std::string Command::Value(const std::string& option, const std::string& fallbac
 }
 
 Command ParseCommand(const std::vector<std::string>& arguments) {
-  if (arguments.empty()) throw UsageError("no command given");
+  if (arguments.empty()) throw UsageError(messages::kNoCommand);
   Command command;
   command.name = arguments[0];
   const CommandOptions* options = nullptr;
   for (const CommandOptions& known : kCommands) {
     if (command.name == known.name) options = &known;
   }
-  if (options == nullptr) throw UsageError("unknown command \"" + command.name + "\"");
+  if (options == nullptr) throw UsageError(messages::UnknownCommand(command.name));
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (options->flags.contains(argument)) {
       command.flags.insert(argument);
     } else if (options->valued.contains(argument)) {
-      if (i + 1 == arguments.size()) throw UsageError(argument + " needs a value");
+      if (i + 1 == arguments.size()) throw UsageError(messages::NeedsValue(argument));
       command.values[argument] = arguments[++i];
     } else if (argument.starts_with("--")) {
-      throw UsageError("unknown option \"" + argument + "\" for " + command.name);
+      throw UsageError(messages::UnknownOption(argument, command.name));
     } else if (command.book.empty()) {
       command.book = argument;
     } else {
-      throw UsageError("more than one book given");
+      throw UsageError(messages::kMoreThanOneBook);
     }
   }
-  if (command.book.empty()) throw UsageError("no book given");
+  if (command.book.empty()) throw UsageError(messages::kNoBook);
   const std::string toc_titles = command.Value("--toc-titles", "files");
   if (toc_titles != "files" && toc_titles != "nav") {
-    throw UsageError("--toc-titles takes \"files\" or \"nav\", not \"" + toc_titles + "\"");
+    throw UsageError(messages::BadTocTitles(toc_titles));
   }
   return command;
 }

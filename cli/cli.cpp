@@ -7,6 +7,7 @@
 
 #include "cli/arguments.h"
 #include "cli/json.h"
+#include "cli/messages.h"
 #include "cli/terminal_progress.h"
 #include "commit/place_hold.h"
 #include "epub/extraction/extract_manifest.h"
@@ -15,7 +16,6 @@
 #include "lintwick_version.h"
 #include "platform/detailed_error.h"
 #include "platform/file_system_path.h"
-#include "platform/format_message.h"
 #include "platform/paths.h"
 #include "project/build_project.h"
 #include "project/builtin_template.h"
@@ -50,10 +50,6 @@ constexpr const char* kConvertUsage =
     "      page with its file name, or with --toc-titles nav with the book's own label for\n"
     "      it (its navigation document, else its NCX) where it has one.\n";
 
-constexpr const char* kNothingToRecover = "No interrupted conversion was found there";
-// An interruption, after the conversion has been taken back.
-constexpr const char* kInterrupted = "Interrupted: nothing was changed";
-
 std::string Usage() {
   return std::string("Usage:\n") + kInfoUsage + kExtractUsage + kConvertUsage + kRecoverUsage +
          "  lintwick-cli --help | --version\n";
@@ -86,9 +82,9 @@ std::string PathValue(const Command& command, const std::string& option,
 
 // The path as the project records it, the one by which Weftpress reaches it; null when it
 // cannot.
-std::string HostPathJson(const std::string& path) {
-  const std::optional<std::string> host = platform::PathForHost(path);
-  return host ? JsonString(*host) : "null";
+std::string WeftpressPathJson(const std::string& path) {
+  const std::optional<std::string> weftpress_path = platform::WeftpressPath(path);
+  return weftpress_path ? JsonString(*weftpress_path) : "null";
 }
 
 // The hrefs of the manifest items whose listing in encryption.xml `wanted` accepts, as a JSON
@@ -121,11 +117,12 @@ void PrintInfo(const epub::Book& book, const epub::OpenEpubResult& result, bool 
     if (result.title) out << "\"title\": " << JsonString(*result.title) << ", ";
     if (result.author) out << "\"author\": " << JsonString(*result.author) << ", ";
     out << "\"project\": " << JsonString(result.project_path)
-        << ", \"program\": " << JsonString(result.program_path)
-        << ", \"source\": " << JsonString(result.source_folder)
-        << ", \"host_project\": " << HostPathJson(result.project_path)
-        << ", \"host_program\": " << HostPathJson(result.program_path)
-        << ", \"host_source\": " << HostPathJson(result.source_folder)
+        << ", \"program\": " << JsonString(result.program_path) << ", \"source\": "
+        << JsonString(result.source_folder)
+        // The "host_" keys hold the Weftpress paths: scripts read them by these names.
+        << ", \"host_project\": " << WeftpressPathJson(result.project_path)
+        << ", \"host_program\": " << WeftpressPathJson(result.program_path)
+        << ", \"host_source\": " << WeftpressPathJson(result.source_folder)
         << ", \"obfuscated_fonts\": " << ItemsJson(book, IsObfuscatedFont)
         << ", \"encrypted\": " << ItemsJson(book, IsEncrypted) << "}\n";
     return;
@@ -144,9 +141,8 @@ class StreamPrompter : public project::BuilderPrompter {
   StreamPrompter(std::ostream& err, std::string book, const std::string& template_path)
       : err_(err),
         book_(std::move(book)),
-        template_(template_path.empty()
-                      ? std::string(kBuiltinTemplateCause)
-                      : platform::FormatMessage(kTemplateCause, {template_path})) {}
+        template_(template_path.empty() ? std::string(messages::kInBuiltinTemplate)
+                                        : messages::InTemplate(template_path)) {}
   void ShowError(const std::string& message) override {
     err_ << "lintwick-cli: " << book_ << ": " << message << "\n" << template_ << "\n";
   }
@@ -155,9 +151,6 @@ class StreamPrompter : public project::BuilderPrompter {
   }
 
  private:
-  static constexpr const char* kTemplateCause = "in the template \"%s\"";
-  static constexpr const char* kBuiltinTemplateCause = "in the built-in template";
-
   std::ostream& err_;
   std::string book_;
   std::string template_;
@@ -192,7 +185,7 @@ int Convert(const Command& command, const epub::Book& book, const epub::OpenEpub
   StreamPrompter prompter(err, command.book, inputs.template_path);
   project::BuilderServices services{
       platform::SystemClock(),    platform::SystemGuidSource(), prompter,
-      project::BuiltinTemplate(), platform::AppDataFolder(),    platform::PathForHost};
+      project::BuiltinTemplate(), platform::AppDataFolder(),    platform::WeftpressPath};
   const bool quiet = command.Has("--quiet");
   const std::unique_ptr<epub::ProgressIndicator> progress =
       MakeProgress(err, show_progress && !quiet);
@@ -209,7 +202,7 @@ int Recover(const Command& command, std::ostream& out) {
   const epub::ProposedPaths proposed = epub::ProposePaths(book);
   const commit::PlaceHold hold(book, PathValue(command, "--source", proposed.source_folder),
                                PathValue(command, "--project", proposed.project_path));
-  out << (hold.notice().empty() ? kNothingToRecover : hold.notice()) << "\n";
+  out << (hold.notice().empty() ? messages::kNothingToRecover : hold.notice()) << "\n";
   return kExitDone;
 }
 
@@ -257,7 +250,7 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
   try {
     return Run(command, out, err, show_progress);
   } catch (const platform::Interrupted& interrupted) {
-    err << subject << kInterrupted << "\n";
+    err << subject << messages::kInterrupted << "\n";
     return platform::InterruptedExitStatus(interrupted.signal());
   } catch (const platform::DetailedError& error) {
     err << subject << error.what() << "\n" << error.cause() << "\n";

@@ -9,12 +9,9 @@
 #include "commit/journal.h"
 #include "commit/messages.h"
 #include "commit/temporary_names.h"
-#include "platform/format_message.h"
 #include "platform/paths.h"
 
 namespace lintwick::commit {
-
-using platform::FormatMessage;
 
 PlaceHold::PlaceHold(std::string subject, std::string source_folder, std::string project)
     : subject_(std::move(subject)) {
@@ -55,7 +52,7 @@ void PlaceHold::Lock(const std::string& place,
   } catch (const platform::OsError& error) {
     throw messages::CannotCreateFile(LockName(place), error);
   }
-  if (!lock) throw std::runtime_error(FormatMessage(messages::kPlaceBusy, {place}));
+  if (!lock) throw std::runtime_error(messages::PlaceBusy(place));
   locks.push_back(std::move(lock));
 }
 
@@ -77,17 +74,17 @@ void PlaceHold::Recover(const std::string& place) {
       }
       if (AllApplied(*journal)) {
         FinishCommit(*journal);
-        notice_ = FormatMessage(messages::kInterruptedCompleted, {journal->subject});
+        notice_ = messages::InterruptedCompleted(journal->subject);
       } else if (TakeBackCommit(*journal)) {
-        notice_ = FormatMessage(messages::kInterruptedTakenBack, {journal->subject});
+        notice_ = messages::InterruptedTakenBack(journal->subject);
       } else {
-        throw std::runtime_error(FormatMessage(messages::kCannotTakeBack, {journal->subject}));
+        throw std::runtime_error(messages::CannotTakeBack(journal->subject));
       }
       for (const std::string& other : journal->places) RemoveDebris(other);
     }
   }
   if (RemoveDebris(place) > 0 && notice_.empty()) {
-    notice_ = FormatMessage(messages::kDebrisRemoved, {place});
+    notice_ = messages::DebrisRemoved(place);
   }
 }
 

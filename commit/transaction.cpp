@@ -6,12 +6,9 @@
 #include "commit/changes.h"
 #include "commit/messages.h"
 #include "commit/temporary_names.h"
-#include "platform/format_message.h"
 #include "platform/paths.h"
 
 namespace lintwick::commit {
-
-using platform::FormatMessage;
 
 namespace {
 
@@ -60,7 +57,7 @@ void Transaction::WatchFolder(const std::string& folder) {
 
 void Transaction::CheckWatched(const platform::FolderWatch* watch) const {
   if (watch != nullptr && !watch->IsAt(watched_)) {
-    throw std::runtime_error(FormatMessage(messages::kSourceFolderMoved, {watched_}));
+    throw std::runtime_error(messages::SourceFolderMoved(watched_));
   }
 }
 

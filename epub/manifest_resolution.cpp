@@ -1,6 +1,6 @@
 #include "epub/manifest_resolution.h"
 
-#include "archive/QFichMag.h"
+#include "archive/text_helpers.h"
 #include "epub/zip/epub_archive.h"
 #include "epub/package_lookup.h"
 #include "platform/paths.h"

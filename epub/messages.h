@@ -12,9 +12,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/format_message.h"
+#include "platform/concat.h"
+#include "platform/platform.h"
 
 namespace lintwick::epub::messages {
+
+using platform::Concat;
 
 // The zip reader.
 inline constexpr const char* kStreamReadError = "Stream read error";
@@ -25,12 +28,13 @@ inline constexpr const char* kNotOpenForReading = "File must be open for reading
 inline constexpr const char* kEntryNotFound = "The specified file was not found";
 inline constexpr const char* kUnsupportedMethod = "Item not found";
 
-inline std::string CannotOpenFile(const std::string& path, const std::string& system_text) {
-  return platform::FormatMessage("Cannot open file \"%s\". %s", {path, system_text});
+// A book the system does not open, with the system's own words for why.
+inline std::string CannotOpenFile(std::string_view path, const platform::OsError& error) {
+  return Concat({"Cannot open file \"", path, "\". ", error.what()});
 }
 
-inline std::string EntryTooLarge(std::string_view name) {
-  return platform::FormatMessage("The entry \"%s\" is larger than allowed", {name});
+inline std::string EntryTooLarge(std::string_view entry) {
+  return Concat({"The entry \"", entry, "\" is larger than allowed"});
 }
 
 // Opening a book.
@@ -50,10 +54,16 @@ inline constexpr const char* kNotAZipArchive = "it is not a zip archive";
 inline constexpr const char* kNoMimetypeEntry = "it has no \"mimetype\" entry";
 inline constexpr const char* kMimetypeNotEpub =
     "its \"mimetype\" entry does not say \"application/epub+zip\"";
-inline constexpr const char* kNoSuchEntry = "it has no entry \"%s\"";
-inline constexpr const char* kEntryTooLarge = "its entry \"%s\" is too large for a document";
-inline constexpr const char* kEncryptionUnreadable =
-    "its \"META-INF/encryption.xml\" cannot be read: %s";
+inline std::string NoSuchEntry(std::string_view entry) {
+  return Concat({"it has no entry \"", entry, "\""});
+}
+inline std::string DocumentTooLarge(std::string_view entry) {
+  return Concat({"its entry \"", entry, "\" is too large for a document"});
+}
+// `cause` is the reader's or the parser's message.
+inline std::string EncryptionUnreadable(std::string_view cause) {
+  return Concat({"its \"META-INF/encryption.xml\" cannot be read: ", cause});
+}
 
 // The title and author shown for a book whose metadata lacks them.
 inline constexpr const char* kNoTitle = "No title";
@@ -64,24 +74,42 @@ inline constexpr const char* kEmptySourceFolder =
     "Please enter a source folder for the extracted files.";
 inline constexpr const char* kManifestMissing =
     "Manifest element is missing in EPUB definition. Cannot continue.";
-inline constexpr const char* kCannotCreateFolder =
-    "Cannot create the output folder \"%s\" for the file \"%s\"";
-// A manifest item that encryption.xml lists with an algorithm other than font obfuscation; %s is
-// its href.
-inline constexpr const char* kProtectedBook =
-    "This book is protected by encryption (DRM) and cannot be converted: %s";
-// A manifest item whose file Windows could not hold: %s is the item's entry in the book, then
-// why, one of the texts below.
-inline constexpr const char* kNotAWindowsName = "\"%s\" is not a valid file name on Windows: %s";
-inline constexpr const char* kDeviceName = "\"%s\" names the device %s";
-inline constexpr const char* kForbiddenCharacter = "\"%s\" holds the character \"%s\"";
-inline constexpr const char* kControlCharacter = "\"%s\" holds a control character";
-inline constexpr const char* kEndsInDot = "\"%s\" ends in a dot";
-inline constexpr const char* kEndsInSpace = "\"%s\" ends in a space";
-inline constexpr const char* kNameTooLong = "\"%s\" is longer than 255 characters";
+// `file` is the item's path below the source folder.
+inline std::string CannotCreateFolder(std::string_view folder, std::string_view file) {
+  return Concat({"Cannot create the output folder \"", folder, "\" for the file \"", file, "\""});
+}
+// A manifest item that encryption.xml lists with an algorithm other than font obfuscation.
+inline std::string ProtectedBook(std::string_view href) {
+  return Concat({"This book is protected by encryption (DRM) and cannot be converted: ", href});
+}
+// A manifest item whose file Windows could not hold: its entry in the book, then why, one of the
+// texts below about the part of its name at fault.
+inline std::string NotAWindowsName(std::string_view entry, std::string_view why) {
+  return Concat({"\"", entry, "\" is not a valid file name on Windows: ", why});
+}
+inline std::string NamesDevice(std::string_view part, std::string_view device) {
+  return Concat({"\"", part, "\" names the device ", device});
+}
+inline std::string HoldsCharacter(std::string_view part, std::string_view character) {
+  return Concat({"\"", part, "\" holds the character \"", character, "\""});
+}
+inline std::string HoldsControlCharacter(std::string_view part) {
+  return Concat({"\"", part, "\" holds a control character"});
+}
+inline std::string EndsInDot(std::string_view part) {
+  return Concat({"\"", part, "\" ends in a dot"});
+}
+inline std::string EndsInSpace(std::string_view part) {
+  return Concat({"\"", part, "\" ends in a space"});
+}
+inline std::string NameTooLong(std::string_view part) {
+  return Concat({"\"", part, "\" is longer than 255 characters"});
+}
 // The cause of a missing item's error, for those who show more than the message.
-inline constexpr const char* kMissingItemCause =
-    "the manifest item \"%s\" (href \"%s\") names the entry \"%s\", which the book does not "
-    "hold";
+inline std::string MissingItemCause(std::string_view id, std::string_view href,
+                                    std::string_view entry) {
+  return Concat({"the manifest item \"", id, "\" (href \"", href, "\") names the entry \"", entry,
+                 "\", which the book does not hold"});
+}
 
 }  // namespace lintwick::epub::messages

@@ -3,12 +3,11 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "archive/QFichMag.h"
+#include "archive/text_helpers.h"
 #include "epub/messages.h"
 #include "epub/package_lookup.h"
 #include "epub/proposed_paths.h"
 #include "platform/detailed_error.h"
-#include "platform/format_message.h"
 #include "platform/platform.h"
 #include "platform/unicode.h"
 
@@ -36,12 +35,10 @@ std::string ReadDocument(const EpubArchive& archive, const std::string& name, co
   try {
     data = archive.Read(name, header, kDocumentSizeLimit);
   } catch (const EntryTooLarge&) {
-    throw platform::DetailedError(message,
-                                  platform::FormatMessage(messages::kEntryTooLarge, {name}));
+    throw platform::DetailedError(message, messages::DocumentTooLarge(name));
   } catch (const EntryNotFound& error) {
     // A missing entry keeps its message, and says which entry it was.
-    throw platform::DetailedError(error.what(),
-                                  platform::FormatMessage(messages::kNoSuchEntry, {name}));
+    throw platform::DetailedError(error.what(), messages::NoSuchEntry(name));
   }
   if (header.uncompressed_size != 0 && data.size() != header.uncompressed_size) {
     throw std::runtime_error(message);

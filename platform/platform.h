@@ -15,18 +15,19 @@
 
 namespace lintwick::platform {
 
-// A failed system call: the system's error code and its text.
+// The system's text for an error code (FormatMessageW / strerror), without a trailing line break.
+std::string SystemErrorText(int code);
+
+// A failed system call: the system's error code, told in the system's own words. Every code
+// becomes its text here, so an error reads the same wherever it is met.
 class OsError : public std::runtime_error {
  public:
-  OsError(int code, const std::string& text) : std::runtime_error(text), code_(code) {}
+  explicit OsError(int code) : std::runtime_error(SystemErrorText(code)), code_(code) {}
   int code() const { return code_; }
 
  private:
   int code_;
 };
-
-// The system's text for an error code (FormatMessageW / strerror), without a trailing line break.
-std::string SystemErrorText(int code);
 
 // Locale-aware comparison of two UTF-8 texts with letter case ignored, as the user's locale
 // sorts them (CompareStringW with NORM_IGNORECASE on Windows, an ICU collator elsewhere).
@@ -300,18 +301,22 @@ std::string AppDataFolder();
 std::string ReadRegistryString(unsigned root, std::string_view key_path,
                                std::string_view value_name, std::string_view default_value);
 
-// Whether `path`, a program path as the registry holds it, names an existing file (not a
-// folder). Off Windows a Windows path is looked up through the Wine prefix's drives.
-bool HostFileExists(std::string_view path);
+// Paths on two sides: a path of this system, where Lintwick reads and writes files, and a
+// Weftpress path, the one by which Weftpress, a Windows program, reaches the same file. On
+// Windows they are one; off Windows Weftpress runs under Wine and sees a Windows path.
 
-// The path by which Weftpress reaches `path`, a path of this system: on Windows the path itself;
-// off Windows the Windows path that Wine gives it through the drives of the Wine prefix
-// ($WINEPREFIX, else ~/.wine), such as "C:\Books\a.wfpx" or "Z:\home\ann\a.wfpx". nullopt
-// when no drive of the prefix leads to it; "" for "".
-std::optional<std::string> PathForHost(std::string_view path);
+// Whether `weftpress_path`, such as a program path as the registry holds it, names an existing
+// file (not a folder). Off Windows a Windows path is looked up through the Wine prefix's drives.
+bool FileExistsAtWeftpressPath(std::string_view weftpress_path);
 
-// Starts `program` (a path as the registry holds it) with one parameter, `document` (a path as
-// PathForHost gives it) in double quotes, and does not wait for it; failures are not reported.
+// The Weftpress path of `path`, a path of this system: on Windows the path itself; off Windows
+// the Windows path that Wine gives it through the drives of the Wine prefix ($WINEPREFIX, else
+// ~/.wine), such as "C:\Books\a.wfpx" or "Z:\home\ann\a.wfpx". nullopt when no drive of the
+// prefix leads to it; "" for "".
+std::optional<std::string> WeftpressPath(std::string_view path);
+
+// Starts `program` (a Weftpress path, as the registry holds it) with one parameter, `document`
+// (a Weftpress path) in double quotes, and does not wait for it; failures are not reported.
 // Off Windows the program runs under wine.
 void StartProgram(std::string_view program, std::string_view document);
 

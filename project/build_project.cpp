@@ -5,9 +5,9 @@
 
 #include "archive/QFichMag.h"
 #include "archive/QFichMagZip.h"
+#include "archive/text_helpers.h"
 #include "commit/messages.h"
 #include "compression/raw_deflate.h"
-#include "platform/format_message.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
 #include "project/home_page.h"
@@ -22,7 +22,6 @@ namespace lintwick::project {
 using archive::ReplaceAll;
 using archive::TQFichMag;
 using archive::TZipFile;
-using platform::FormatMessage;
 
 namespace {
 
@@ -62,13 +61,12 @@ void PutEntry(TQFichMag& store, std::string_view name, std::string bytes) {
 void LoadSettings(const TQFichMag& store, xml::TreeDocument& settings) {
   const std::string bytes = EntryBytes(store, kSettingsEntry);
   if (bytes.size() > kMaxSettingsSize) {
-    throw std::runtime_error(
-        FormatMessage(messages::kSettingsTooLarge, {std::to_string(kMaxSettingsSize >> 20)}));
+    throw std::runtime_error(messages::SettingsTooLarge(kMaxSettingsSize >> 20));
   }
   try {
     settings.LoadDocument(bytes, xml::limits::kMaxDepth);
   } catch (const xml::TreeDocumentError& error) {
-    throw std::runtime_error(FormatMessage(messages::kSettingsUnreadable, {error.what()}));
+    throw std::runtime_error(messages::SettingsUnreadable(error.what()));
   }
 }
 
@@ -77,13 +75,13 @@ xml::FieldDocument LoadFields(const TQFichMag& store) {
   try {
     return xml::LoadFieldDocument(EntryBytes(store, kFieldsEntry));
   } catch (const xml::FieldDocumentError& error) {
-    throw std::runtime_error(FormatMessage(messages::kFieldsUnreadable, {error.what()}));
+    throw std::runtime_error(messages::FieldsUnreadable(error.what()));
   }
 }
 
 xml::FieldItem& RequiredItem(const xml::FieldItem& section, const char* name) {
   xml::FieldItem* item = xml::ItemByName(section, name);
-  if (item == nullptr) throw std::runtime_error(FormatMessage(messages::kFieldsLackItem, {name}));
+  if (item == nullptr) throw std::runtime_error(messages::FieldsLackItem(name));
   return *item;
 }
 
@@ -105,8 +103,8 @@ ProjectBuilder::~ProjectBuilder() = default;
 
 ProjectBuilder::RecordedPaths ProjectBuilder::MapPaths() const {
   const auto map = [this](const std::string& path) {
-    std::optional<std::string> recorded = services_.path_for_host(path);
-    if (!recorded) throw std::runtime_error(FormatMessage(messages::kHostCannotReach, {path}));
+    std::optional<std::string> recorded = services_.weftpress_path(path);
+    if (!recorded) throw std::runtime_error(messages::WeftpressCannotReach(path));
     return *std::move(recorded);
   };
   return {map(inputs_.project_path), map(inputs_.program_path), map(inputs_.source_folder)};
@@ -118,7 +116,7 @@ bool ProjectBuilder::Prepare() {
   // A template the user named is the one to use: one that is not there is no reason to fall
   // back silently on the built-in one.
   if (!inputs_.template_path.empty() && !platform::FileExists(inputs_.template_path)) {
-    throw std::runtime_error(FormatMessage(messages::kTemplateNotFound, {inputs_.template_path}));
+    throw std::runtime_error(messages::TemplateNotFound(inputs_.template_path));
   }
   try {
     platform::CheckCreatable(inputs_.project_path);
@@ -147,7 +145,7 @@ bool ProjectBuilder::Prepare() {
       loaded->store.LoadFromZip(archive);
     }
   } catch (const std::exception& error) {
-    services_.prompter.ShowFatalError(FormatMessage(messages::kUnpackingFailed, {error.what()}));
+    services_.prompter.ShowFatalError(messages::UnpackingFailed(error.what()));
     return false;
   }
 
@@ -219,8 +217,7 @@ bool ProjectBuilder::Build(const epub::Book& book) {
 void ProjectBuilder::WriteFields() {
   xml::FieldItem& section = *template_->field_section;
   RequiredItem(section, "titre_Text").SetText(inputs_.title);
-  RequiredItem(section, "tfichdesc_Text")
-      .SetText(FormatMessage(messages::kDescriptionFormat, {inputs_.title}));
+  RequiredItem(section, "tfichdesc_Text").SetText(messages::Description(inputs_.title));
   if (xml::FieldItem* author = xml::ItemByName(section, "comp_Text")) {
     author->SetText(inputs_.author);
   }
@@ -254,11 +251,12 @@ void ProjectBuilder::WriteFields() {
 // The recorded values are Weftpress's, a Windows program's, on every system: its paths, with the
 // path rules in Windows style.
 void ProjectBuilder::WriteSettings(const epub::Book& book) {
-  constexpr platform::PathStyle kHostStyle = platform::PathStyle::kWindows;
+  constexpr platform::PathStyle kWeftpressStyle = platform::PathStyle::kWindows;
   std::string href = FindHomePage(book);
   ReplaceAll(href, "/", "\\");
-  const std::string source = platform::WithTrailingSeparator(recorded_.source_folder, kHostStyle);
-  const std::string project_folder = platform::FolderPart(recorded_.project, kHostStyle);
+  const std::string source =
+      platform::WithTrailingSeparator(recorded_.source_folder, kWeftpressStyle);
+  const std::string project_folder = platform::FolderPart(recorded_.project, kWeftpressStyle);
   xml::Element& settings = *template_->main_settings;
   xml::SetChildText(settings, "Version", kFormatVersion);
   xml::SetChildText(settings, "Homepage", source + href);
@@ -269,9 +267,9 @@ void ProjectBuilder::WriteSettings(const epub::Book& book) {
   xml::SetChildText(settings, "ProjectPath", project_folder);
   xml::SetChildText(settings, "ProjectFullPath", recorded_.project);
   xml::SetChildText(settings, "RelativeHomepage",
-                    RelativeHomepagePath(href, recorded_.source_folder, kHostStyle));
+                    RelativeHomepagePath(href, recorded_.source_folder, kWeftpressStyle));
   xml::SetChildText(settings, "RelativeProject",
-                    RelativeFolderPath(project_folder, source, kHostStyle));
+                    RelativeFolderPath(project_folder, source, kWeftpressStyle));
   PutEntry(template_->store, kSettingsEntry, template_->settings.SaveDocument());
 }
 

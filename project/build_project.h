@@ -45,8 +45,8 @@ struct BuilderServices {
   // Where Weftpress's preferences live; platform::AppDataFolder in the program.
   std::string app_data_folder;
   // The path by which Weftpress reaches a path of this system, the form the project records;
-  // nullopt when it cannot reach it. platform::PathForHost in the program.
-  std::function<std::optional<std::string>(std::string_view)> path_for_host;
+  // nullopt when it cannot reach it. platform::WeftpressPath in the program.
+  std::function<std::optional<std::string>(std::string_view)> weftpress_path;
 };
 
 class ProjectBuilder {

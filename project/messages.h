@@ -1,7 +1,15 @@
 // Every message of writing a project, in one place.
 #pragma once
 
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/concat.h"
+
 namespace lintwick::project::messages {
+
+using platform::Concat;
 
 // A conversion as a whole.
 inline constexpr const char* kEmptyTitle = "Please enter a title for your ebook.";
@@ -10,9 +18,11 @@ inline constexpr const char* kConversionComplete =
     "an application.";
 
 // A path that Weftpress, under Wine, has no drive for.
-inline constexpr const char* kHostCannotReach =
-    "Weftpress cannot reach \"%s\": no drive of its Wine prefix leads there. Choose a place on "
-    "one of the prefix's drives, or add a drive for it with winecfg.";
+inline std::string WeftpressCannotReach(std::string_view path) {
+  return Concat({"Weftpress cannot reach \"", path,
+                 "\": no drive of its Wine prefix leads there. Choose a place on one of the "
+                 "prefix's drives, or add a drive for it with winecfg."});
+}
 
 inline constexpr const char* kSpineMissing =
     "Spine element is missing in EPUB definition. Cannot continue.";
@@ -20,23 +30,41 @@ inline constexpr const char* kSpineEmpty =
     "Empty spine element in EPUB definition. Cannot continue.";
 inline constexpr const char* kHomepageNotFound = "Cannot find the homepage of the EPUB file.";
 
-// The builder's own boxes and errors.
-inline constexpr const char* kUnpackingFailed =
-    "Error while unpacking project file (Error: \"%s\")";
+// The builder's own boxes and errors. A `cause` is the message of the reader that failed.
+inline std::string UnpackingFailed(std::string_view cause) {
+  return Concat({"Error while unpacking project file (Error: \"", cause, "\")"});
+}
 inline constexpr const char* kInvalidProjectFile =
     "Error: this project file is invalid (error: 0A)";
-inline constexpr const char* kSettingsUnreadable =
-    "Error: the settings of this project file are invalid: its settings.xml cannot be read: %s";
-inline constexpr const char* kSettingsTooLarge =
-    "Error: the settings of this project file are invalid: its settings.xml is larger than "
-    "%s MiB";
+inline std::string SettingsUnreadable(std::string_view cause) {
+  return Concat(
+      {"Error: the settings of this project file are invalid: its settings.xml cannot be read: ",
+       cause});
+}
+inline std::string SettingsTooLarge(std::size_t limit_in_mib) {
+  return Concat(
+      {"Error: the settings of this project file are invalid: its settings.xml is "
+       "larger than ",
+       std::to_string(limit_in_mib), " MiB"});
+}
 inline constexpr const char* kFieldsWithoutSection =
     "Error: the fields of this project file are invalid: its fields.xml has no section of fields";
-inline constexpr const char* kFieldsUnreadable =
-    "Error: the fields of this project file are invalid: its fields.xml cannot be read: %s";
-inline constexpr const char* kFieldsLackItem =
-    "Error: the fields of this project file are invalid: its fields.xml lacks the item \"%s\"";
-inline constexpr const char* kTemplateNotFound = "The template file \"%s\" was not found.";
-inline constexpr const char* kDescriptionFormat = "%s - Ebook";
+inline std::string FieldsUnreadable(std::string_view cause) {
+  return Concat(
+      {"Error: the fields of this project file are invalid: its fields.xml cannot be read: ",
+       cause});
+}
+inline std::string FieldsLackItem(std::string_view item) {
+  return Concat(
+      {"Error: the fields of this project file are invalid: its fields.xml lacks the item \"", item,
+       "\""});
+}
+inline std::string TemplateNotFound(std::string_view path) {
+  return Concat({"The template file \"", path, "\" was not found."});
+}
+// The project's description, written into its fields.
+inline std::string Description(std::string_view title) {
+  return Concat({title, " - Ebook"});
+}
 
 }  // namespace lintwick::project::messages

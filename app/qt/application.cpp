@@ -61,7 +61,7 @@ int RunLintwick(int argc, char** argv) {
   QApplication::setApplicationName(settings::kApplicationTitle);
   QApplication::setApplicationVersion(kVersion);
   ApplyCarbonTheme(application);
-  Tflintwick window(nullptr, SystemHost(),
+  Tflintwick window(nullptr, PlatformWeftpressSystem(),
                     {platform::SystemClock(), platform::SystemGuidSource(),
                      project::BuiltinTemplate(), platform::AppDataFolder()});
   window.show();

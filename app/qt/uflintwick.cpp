@@ -66,7 +66,8 @@ class Tflintwick::ProgressBar : public epub::ProgressIndicator {
   bool one_step_ = false;
 };
 
-Tflintwick::Tflintwick(Prompter* prompter, HostSystem& host, ConversionServices services) {
+Tflintwick::Tflintwick(Prompter* prompter, WeftpressSystem& weftpress,
+                       ConversionServices services) {
   setObjectName("flintwick");
   setWindowTitle(messages::kWindowCaption);
   QFont font("Tahoma");
@@ -87,7 +88,7 @@ Tflintwick::Tflintwick(Prompter* prompter, HostSystem& host, ConversionServices 
   CreateControls();
   progress_ = std::make_unique<ProgressBar>(*prog);
   WindowView& view = *this;
-  handlers_ = std::make_unique<FlintwickHandlers>(view, *prompter, host, std::move(services));
+  handlers_ = std::make_unique<FlintwickHandlers>(view, *prompter, weftpress, std::move(services));
   ConnectHandlers();
   handlers_->FormCreate();
 }

@@ -20,8 +20,8 @@ namespace lintwick::app {
 class Tflintwick : public QWidget, private WindowView {
  public:
   // `prompter` shows the boxes and dialogs; null for the real ones, owned by the window. Runs
-  // FormCreate before returning, so a warning of the host check comes before the window shows.
-  Tflintwick(Prompter* prompter, HostSystem& host, ConversionServices services);
+  // FormCreate before returning, so a warning of the Weftpress check comes before the window shows.
+  Tflintwick(Prompter* prompter, WeftpressSystem& weftpress, ConversionServices services);
   ~Tflintwick() override;
 
   FlintwickHandlers& handlers() { return *handlers_; }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/host.h"
+#include "app/weftpress.h"
 #include "app/win32/uflintwick.h"
 #include "platform/platform.h"
 #include "platform/win32/wide.h"
@@ -34,7 +34,7 @@ int RunLintwick(HINSTANCE instance, int show_command) {
   const INITCOMMONCONTROLSEX controls = {
       sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
-  Tflintwick window(instance, nullptr, SystemHost(),
+  Tflintwick window(instance, nullptr, PlatformWeftpressSystem(),
                     {platform::SystemClock(), platform::SystemGuidSource(),
                      project::BuiltinTemplate(), platform::AppDataFolder()});
   window.Show(show_command);

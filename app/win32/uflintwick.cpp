@@ -134,7 +134,7 @@ class Tflintwick::ProgressBar : public epub::ProgressIndicator {
   long long drawn_ = -1;
 };
 
-Tflintwick::Tflintwick(HINSTANCE instance, Prompter* prompter, HostSystem& host,
+Tflintwick::Tflintwick(HINSTANCE instance, Prompter* prompter, WeftpressSystem& weftpress,
                        ConversionServices services)
     : instance_(instance) {
   RegisterWindowClass(instance, WindowProc);
@@ -179,7 +179,7 @@ Tflintwick::Tflintwick(HINSTANCE instance, Prompter* prompter, HostSystem& host,
   }
   progress_ = std::make_unique<ProgressBar>(prog_);
   WindowView& view = *this;
-  handlers_ = std::make_unique<FlintwickHandlers>(view, *prompter, host, std::move(services));
+  handlers_ = std::make_unique<FlintwickHandlers>(view, *prompter, weftpress, std::move(services));
   handlers_->FormCreate();
 }
 

@@ -17,9 +17,10 @@ namespace lintwick::app {
 
 class Tflintwick : private WindowView {
  public:
-  // Creates the window, still hidden, and runs FormCreate, so that a warning of the host check
+  // Creates the window, still hidden, and runs FormCreate, so that a warning of the Weftpress check
   // comes before the window shows. `prompter` shows the boxes and dialogs; null for the real ones.
-  Tflintwick(HINSTANCE instance, Prompter* prompter, HostSystem& host, ConversionServices services);
+  Tflintwick(HINSTANCE instance, Prompter* prompter, WeftpressSystem& weftpress,
+             ConversionServices services);
   ~Tflintwick() override;
   Tflintwick(const Tflintwick&) = delete;
   Tflintwick& operator=(const Tflintwick&) = delete;

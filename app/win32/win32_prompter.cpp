@@ -53,7 +53,7 @@ std::wstring DefaultExtension(const std::string& pattern) {
 BoxAnswer Win32Prompter::Show(const MessageBox& box) {
   HWND owner = owner_;
   UINT flags = MessageBoxFlags(box);
-  // Before the window shows (the host check at start) a box owned by it would be a window of a
+  // Before the window shows (the Weftpress check at start) a box owned by it would be a window of a
   // hidden one: no taskbar button, and not brought to the front. It belongs to the program
   // instead, still modal to everything the program has.
   if (owner != nullptr && !IsWindowVisible(owner)) {

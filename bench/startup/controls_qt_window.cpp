@@ -1,7 +1,7 @@
 // A second baseline of the start-up benchmark on Linux: the bare Qt window with the controls of
 // Lintwick's window in their places, plain (the default style, font and colours, no handlers).
 // Against it, the benchmark weighs what lintwick does beyond the toolkit's own cost of the same
-// controls: its theme, its fields' labels and the start-up host check.
+// controls: its theme, its fields' labels and the start-up Weftpress check.
 //
 //   controls_qt_window [CAPTION]
 #include <QApplication>

@@ -1,7 +1,7 @@
 // A second baseline of the start-up benchmark under Wine: the bare Win32 window with the controls
 // of Lintwick's window in their places, plain (the system's classes, font and colours, no
 // handlers). Against it, the benchmark weighs what lintwick.exe does beyond the toolkit's own
-// cost of the same controls: its theme, its fields' labels and the start-up host check.
+// cost of the same controls: its theme, its fields' labels and the start-up Weftpress check.
 //
 //   controls_win32_window.exe [CAPTION]
 #include <windows.h>

@@ -1,5 +1,5 @@
 // The baseline of the start-up benchmark on Linux: the least a Qt Widgets program does to put a
-// window on the screen. Everything lintwick does beyond this (theme, controls, the host lookup)
+// window on the screen. Everything lintwick does beyond this (theme, controls, finding Weftpress)
 // is what the benchmark weighs.
 //
 //   minimal_qt_window [CAPTION]

@@ -15,13 +15,10 @@
 #include "epub/extraction/ordered_jobs.h"
 #include "epub/package_lookup.h"
 #include "platform/detailed_error.h"
-#include "platform/format_message.h"
 #include "platform/paths.h"
 #include "platform/windows_names.h"
 
 namespace lintwick::epub {
-
-using platform::FormatMessage;
 
 namespace {
 
@@ -50,24 +47,24 @@ void CheckWindowsNames(const ManifestItem& item) {
       case platform::WindowsNameFault::kNone:
         continue;
       case platform::WindowsNameFault::kDeviceName:
-        why = FormatMessage(messages::kDeviceName, {part, check.detail});
+        why = messages::NamesDevice(part, check.detail);
         break;
       case platform::WindowsNameFault::kForbiddenCharacter:
         why = static_cast<unsigned char>(check.detail[0]) < 0x20
-                  ? FormatMessage(messages::kControlCharacter, {part})
-                  : FormatMessage(messages::kForbiddenCharacter, {part, check.detail});
+                  ? messages::HoldsControlCharacter(part)
+                  : messages::HoldsCharacter(part, check.detail);
         break;
       case platform::WindowsNameFault::kEndsInDot:
-        why = FormatMessage(messages::kEndsInDot, {part});
+        why = messages::EndsInDot(part);
         break;
       case platform::WindowsNameFault::kEndsInSpace:
-        why = FormatMessage(messages::kEndsInSpace, {part});
+        why = messages::EndsInSpace(part);
         break;
       case platform::WindowsNameFault::kTooLong:
-        why = FormatMessage(messages::kNameTooLong, {part});
+        why = messages::NameTooLong(part);
         break;
     }
-    throw std::runtime_error(FormatMessage(messages::kNotAWindowsName, {item.entry_name, why}));
+    throw std::runtime_error(messages::NotAWindowsName(item.entry_name, why));
   }
 }
 
@@ -75,8 +72,7 @@ void CheckWindowsNames(const ManifestItem& item) {
   const std::string id = item.element == nullptr ? "" : xml::AttributeValue(*item.element, "id");
   throw platform::DetailedError(
       messages::kEntryNotFound,
-      FormatMessage(messages::kMissingItemCause,
-                    {id, item.href, PackageFolder(book.package_path) + item.href}));
+      messages::MissingItemCause(id, item.href, PackageFolder(book.package_path) + item.href));
 }
 
 // Books of fewer files than this are written on one thread: starting another costs more than it
@@ -118,7 +114,7 @@ void CheckManifestFiles(const Book& book, const std::string& source_folder, File
     if (!book.epub_archive.IsOpen()) throw std::runtime_error(messages::kNotOpenForReading);
     if (TargetPath(item, folder).empty()) continue;
     if (book.encryption.Of(item.entry_name) == Protection::kEncrypted) {
-      throw std::runtime_error(platform::FormatMessage(messages::kProtectedBook, {item.href}));
+      throw std::runtime_error(messages::ProtectedBook(item.href));
     }
     if (windows_names_only) CheckWindowsNames(item);
     if (first_written == nullptr) first_written = &item;
@@ -127,8 +123,8 @@ void CheckManifestFiles(const Book& book, const std::string& source_folder, File
   const std::string folder_name = platform::WithoutTrailingSeparator(folder);
   if (first_written != nullptr && platform::PathExists(folder_name) &&
       !platform::FolderExists(folder_name)) {
-    throw std::runtime_error(FormatMessage(
-        messages::kCannotCreateFolder, {folder, NativeRelativePath(first_written->relative_name)}));
+    throw std::runtime_error(
+        messages::CannotCreateFolder(folder, NativeRelativePath(first_written->relative_name)));
   }
 }
 

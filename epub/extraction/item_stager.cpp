@@ -6,7 +6,6 @@
 #include "commit/messages.h"
 #include "epub/zip/epub_archive.h"
 #include "epub/messages.h"
-#include "platform/format_message.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
 
@@ -27,9 +26,8 @@ bool ItemStager::MakeFolderPresent(const std::string& staged_path) {
 void ItemStager::Write(const PlannedItem& planned, unsigned thread, char& created) {
   const ManifestItem& item = book_.manifest.items[planned.item];
   if (!MakeFolderPresent(planned.staged.staged)) {
-    throw std::runtime_error(platform::FormatMessage(
-        messages::kCannotCreateFolder,
-        {platform::FolderPart(planned.target), NativeRelativePath(item.relative_name)}));
+    throw std::runtime_error(messages::CannotCreateFolder(platform::FolderPart(planned.target),
+                                                          NativeRelativePath(item.relative_name)));
   }
   try {
     bool existed = false;

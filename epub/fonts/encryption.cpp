@@ -8,7 +8,6 @@
 #include "epub/package_lookup.h"
 #include "epub/fonts/sha1.h"
 #include "platform/detailed_error.h"
-#include "platform/format_message.h"
 #include "platform/unicode.h"
 #include "xml/xml_limits.h"
 
@@ -24,7 +23,7 @@ constexpr std::size_t kAdobeObfuscatedLength = 1024;
 
 [[noreturn]] void ThrowUnreadable(const std::string& cause) {
   throw platform::DetailedError(messages::kInvalidEpubFormat,
-                                platform::FormatMessage(messages::kEncryptionUnreadable, {cause}));
+                                messages::EncryptionUnreadable(cause));
 }
 
 const xml::Element* ChildNamed(const xml::Element& parent, std::string_view local_name) {

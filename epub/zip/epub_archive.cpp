@@ -204,7 +204,7 @@ void EpubArchive::Open(const std::string& file_name) {
   try {
     file = platform::HeldFile::Open(file_name);
   } catch (const platform::OsError& error) {
-    throw std::runtime_error(messages::CannotOpenFile(file_name, error.what()));
+    throw std::runtime_error(messages::CannotOpenFile(file_name, error));
   }
   if (file->Size() == 0) Fail(messages::kStreamReadError);
   impl_->directory = CentralDirectory::Read(*file);

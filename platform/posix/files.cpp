@@ -24,7 +24,7 @@ constexpr const char* kSharingViolationText =
     "The process cannot access the file because it is being used by another process.";
 
 [[noreturn]] void ThrowErrno(int code) {
-  throw OsError(code, SystemErrorText(code));
+  throw OsError(code);
 }
 
 class PosixHeldFile final : public HeldFile {
@@ -215,7 +215,7 @@ std::unique_ptr<HeldFile> HeldFile::Open(const std::string& path, Sharing sharin
                                                        !TakeReadLock(fd, kExclusiveMark);
   if (refused) {
     ::close(fd);
-    throw OsError(kSharingViolation, kSharingViolationText);
+    throw OsError(kSharingViolation);
   }
   return std::make_unique<PosixHeldFile>(fd);
 }
@@ -223,7 +223,7 @@ std::unique_ptr<HeldFile> HeldFile::Open(const std::string& path, Sharing sharin
 std::unique_ptr<PendingFile> PendingFile::Create(const std::string& target) {
   // A file held by an opener cannot be replaced, as a file opened without sharing cannot be
   // written on Windows: the book being converted is never overwritten by its own project.
-  if (HeldByAnotherOpener(target)) throw OsError(kSharingViolation, kSharingViolationText);
+  if (HeldByAnotherOpener(target)) throw OsError(kSharingViolation);
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string temporary = TemporaryNameBeside(target);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -285,7 +285,7 @@ void CheckReplaceable(const std::string& path) {
   // As opening it for writing would: the file's mode for this user, an immutable or
   // append-only mark, a file system mounted read-only. A link is replaced, not followed.
   if (!S_ISLNK(st.st_mode) && ::access(path.c_str(), W_OK) != 0) ThrowErrno(errno);
-  if (HeldByAnotherOpener(path)) throw OsError(kSharingViolation, kSharingViolationText);
+  if (HeldByAnotherOpener(path)) throw OsError(kSharingViolation);
 }
 
 void CheckCreatable(const std::string& path) {

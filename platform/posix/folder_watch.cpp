@@ -37,7 +37,7 @@ std::unique_ptr<FolderWatch> FolderWatch::Open(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     const int code = errno;
-    throw OsError(code, SystemErrorText(code));
+    throw OsError(code);
   }
   return std::make_unique<PosixFolderWatch>(fd);
 }

@@ -19,7 +19,7 @@ std::array<std::uint8_t, 16> RandomBytes() {
     const ssize_t got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
     if (got < 0) {
       if (errno == EINTR) continue;
-      throw OsError(errno, SystemErrorText(errno));
+      throw OsError(errno);
     }
     filled += static_cast<std::size_t>(got);
   }

@@ -51,13 +51,13 @@ std::unique_ptr<PlaceLock> PlaceLock::TryTake(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
       const int code = errno;
-      throw OsError(code, SystemErrorText(code));
+      throw OsError(code);
     }
     if (!Lock(fd)) {
       const int code = errno;
       ::close(fd);
       if (code == EAGAIN || code == EACCES) return nullptr;
-      throw OsError(code, SystemErrorText(code));
+      throw OsError(code);
     }
     if (StillNamed(fd, path)) return std::make_unique<PosixPlaceLock>(fd, path);
     ::close(fd);

@@ -45,15 +45,15 @@ void StartDetached(const std::vector<std::string>& command) {
 
 }  // namespace
 
-bool HostFileExists(std::string_view path) {
-  std::string host = wine::HostPath(wine::PrefixFolder(), path);
-  if (host.empty() && path.starts_with('/')) host = std::string(path);
+bool FileExistsAtWeftpressPath(std::string_view weftpress_path) {
+  std::string path = wine::LinuxPathOf(wine::PrefixFolder(), weftpress_path);
+  if (path.empty() && weftpress_path.starts_with('/')) path = std::string(weftpress_path);
   std::error_code error;
-  return !host.empty() && std::filesystem::is_regular_file(host, error);
+  return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
-std::optional<std::string> PathForHost(std::string_view path) {
-  return wine::WindowsPath(wine::PrefixFolder(), path);
+std::optional<std::string> WeftpressPath(std::string_view path) {
+  return wine::WindowsPathOf(wine::PrefixFolder(), path);
 }
 
 void StartProgram(std::string_view program, std::string_view document) {

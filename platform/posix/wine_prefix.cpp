@@ -102,7 +102,7 @@ std::string PrefixFolder() {
   return folder;
 }
 
-std::string HostPath(std::string_view prefix, std::string_view windows_path) {
+std::string LinuxPathOf(std::string_view prefix, std::string_view windows_path) {
   if (!IsDrivePath(windows_path)) return "";
   std::optional<fs::path> current = DriveFolder(prefix, windows_path[0]);
   if (!current) return "";
@@ -125,11 +125,11 @@ std::string HostPath(std::string_view prefix, std::string_view windows_path) {
   return current->string();
 }
 
-std::optional<std::string> WindowsPath(std::string_view prefix, std::string_view host_path) {
-  if (host_path.empty()) return std::string();
+std::optional<std::string> WindowsPathOf(std::string_view prefix, std::string_view linux_path) {
+  if (linux_path.empty()) return std::string();
   const std::vector<DriveRoot> drives = DriveRoots(prefix);
   std::error_code error;
-  fs::path path = fs::path(std::string(host_path));
+  fs::path path = fs::path(std::string(linux_path));
   if (path.is_relative()) path = fs::current_path(error) / path;
   if (error) return std::nullopt;
   // ".." taken back lexically, as Wine does, before any link is followed. A final "/" stays a

@@ -17,7 +17,7 @@ namespace lintwick::platform {
 namespace {
 
 [[noreturn]] void ThrowError(DWORD code) {
-  throw OsError(static_cast<int>(code), SystemErrorText(static_cast<int>(code)));
+  throw OsError(static_cast<int>(code));
 }
 
 [[noreturn]] void ThrowLastError() {

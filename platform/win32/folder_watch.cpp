@@ -35,7 +35,7 @@ std::unique_ptr<FolderWatch> FolderWatch::Open(const std::string& path) {
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD code = ::GetLastError();
-    throw OsError(static_cast<int>(code), SystemErrorText(static_cast<int>(code)));
+    throw OsError(static_cast<int>(code));
   }
   return std::make_unique<Win32FolderWatch>(handle);
 }

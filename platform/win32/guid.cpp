@@ -20,11 +20,11 @@ class SystemGuids final : public GuidSource {
     static const auto format =
         SystemFunction<decltype(::StringFromGUID2)>(L"ole32.dll", "StringFromGUID2");
     if (create == nullptr || format == nullptr) {
-      throw OsError(ERROR_MOD_NOT_FOUND, SystemErrorText(ERROR_MOD_NOT_FOUND));
+      throw OsError(ERROR_MOD_NOT_FOUND);
     }
     GUID guid{};
     const HRESULT created = create(&guid);
-    if (FAILED(created)) throw OsError(static_cast<int>(created), SystemErrorText(created));
+    if (FAILED(created)) throw OsError(static_cast<int>(created));
     wchar_t text[39];
     const int length = format(guid, text, 39);
     return Utf8(std::wstring_view(text, length > 0 ? static_cast<std::size_t>(length - 1) : 0));

@@ -35,7 +35,7 @@ std::unique_ptr<PlaceLock> PlaceLock::TryTake(const std::string& path) {
     return std::make_unique<Win32PlaceLock>(handle, std::move(wide));
   const DWORD code = ::GetLastError();
   if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) return nullptr;
-  throw OsError(static_cast<int>(code), SystemErrorText(static_cast<int>(code)));
+  throw OsError(static_cast<int>(code));
 }
 
 }  // namespace lintwick::platform

@@ -8,11 +8,11 @@
 
 namespace lintwick::platform {
 
-bool HostFileExists(std::string_view path) {
-  return FileExists(std::string(path));
+bool FileExistsAtWeftpressPath(std::string_view weftpress_path) {
+  return FileExists(std::string(weftpress_path));
 }
 
-std::optional<std::string> PathForHost(std::string_view path) {
+std::optional<std::string> WeftpressPath(std::string_view path) {
   return std::string(path);
 }
 

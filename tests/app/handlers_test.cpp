@@ -1,6 +1,6 @@
 // The window's workflow without a display: FlintwickHandlers driven by event scripts through a
-// recording view, a scripted prompter and a fake host. Each script ends in a workflow state and a
-// list of the boxes the user saw.
+// recording view, a scripted prompter and a fake Weftpress. Each script ends in a workflow state
+// and a list of the boxes the user saw.
 #include "app/flintwick_handlers.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ using platform::kNativePathStyle;
 using platform::PathFromUtf8;
 using platform::PathStyle;
 
-constexpr const char* kHost = "C:\\Program Files (x86)\\Weftpress 4\\wfp.exe";
+constexpr const char* kWeftpressProgram = "C:\\Program Files (x86)\\Weftpress 4\\wfp.exe";
 constexpr const char* kWebSite = "https://www.ostrand-software.example";
 constexpr const char* kSelectInfo = "Select the ebook in EPUB format that you want to convert:";
 constexpr const char* kConvertInfo =
@@ -96,16 +96,16 @@ class RecordingView : public WindowView {
 
 // A window's handlers over a temporary folder that holds the sample book as Alice.epub.
 struct Fixture {
-  explicit Fixture(bool host_installed = true, PathStyle style = platform::kNativePathStyle) {
+  explicit Fixture(bool weftpress_installed = true, PathStyle style = platform::kNativePathStyle) {
     book = folder.Path("Alice.epub");
     fs::copy_file(LINTWICK_SOURCE_DIR "/samples/sample.epub",
                   lintwick::platform::PathFromUtf8(book));
-    if (host_installed) {
-      host.Register(kHost);
-      host.files.insert(kHost);
+    if (weftpress_installed) {
+      weftpress.Register(kWeftpressProgram);
+      weftpress.files.insert(kWeftpressProgram);
     }
     handlers.emplace(
-        view, prompter, host,
+        view, prompter, weftpress,
         ConversionServices{clock, guids, project::BuiltinTemplate(), folder.Path("appdata")},
         style);
     handlers->FormCreate();
@@ -134,7 +134,7 @@ struct Fixture {
   std::string book;
   RecordingView view;
   test::ScriptedPrompter prompter;
-  test::FakeHost host;
+  test::FakeWeftpress weftpress;
   lintwick::test::FixedClock clock;
   lintwick::test::FixedGuids guids;
   std::optional<FlintwickHandlers> handlers;
@@ -165,7 +165,7 @@ void ExpectState(const RecordingView& view, State state) {
 // expected field text that begins with "{dir}/" names a path below the fixture's folder.
 struct Script {
   const char* name;
-  bool host_installed;
+  bool weftpress_installed;
   std::function<void(Fixture&)> events;
   State state;
   std::vector<MessageBox> boxes;
@@ -206,7 +206,7 @@ MessageBox Box(const char* caption, const std::string& text, BoxIcon icon,
   return {caption, text, icon, buttons};
 }
 
-const MessageBox kMissingHostWarning =
+const MessageBox kMissingWeftpressWarning =
     Box("Missing Weftpress",
         "Weftpress was not found on your computer and is required for the full functionality of "
         "this program.\r\nPlease install it: go to https://www.ostrand-software.example and select "
@@ -222,9 +222,9 @@ std::vector<Script> Scripts() {
        false,
        [](F) {},
        State::kSelect,
-       {kMissingHostWarning},
+       {kMissingWeftpressWarning},
        {},
-       [](F f) { EXPECT_TRUE(f.host.pages.empty()); }},
+       [](F f) { EXPECT_TRUE(f.weftpress.pages.empty()); }},
       {"open",
        true,
        [](F f) { f.OpenBook(); },
@@ -433,7 +433,7 @@ std::vector<Script> Scripts() {
        [](F f) {
          f.OpenBook();
          f.view.fields[Field::tsource] = f.folder.Path("Elsewhere");
-         f.host.unreachable.insert(f.folder.Path("Elsewhere"));
+         f.weftpress.unreachable.insert(f.folder.Path("Elsewhere"));
          f.Convert();
        },
        State::kConvert,
@@ -468,8 +468,9 @@ std::vector<Script> Scripts() {
        {},
        {},
        [](F f) {
-         EXPECT_EQ(f.host.started, (std::vector<std::pair<std::string, std::string>>{
-                                       {kHost, "D:\\somewhere else\\Edited.wfpx"}}));
+         EXPECT_EQ(f.weftpress.started,
+                   (std::vector<std::pair<std::string, std::string>>{
+                       {kWeftpressProgram, "D:\\somewhere else\\Edited.wfpx"}}));
        }},
       {"open project without Weftpress",
        false,
@@ -486,7 +487,7 @@ std::vector<Script> Scripts() {
             "https://www.ostrand-software.example.",
             BoxIcon::kError)},
        {},
-       [](F f) { EXPECT_TRUE(f.host.started.empty()); }},
+       [](F f) { EXPECT_TRUE(f.weftpress.started.empty()); }},
       {"project browse, Yes",
        true,
        [](F f) {
@@ -612,7 +613,7 @@ std::vector<Script> Scripts() {
        {},
        {},
        [](F f) {
-         EXPECT_EQ(f.host.pages,
+         EXPECT_EQ(f.weftpress.pages,
                    std::vector<std::string>{"https://www.ostrand-software.example/help/lintwick"});
        }},
       {"about",
@@ -631,7 +632,7 @@ std::vector<Script> Scripts() {
 TEST(Handlers, EventScripts) {
   for (const Script& script : Scripts()) {
     SCOPED_TRACE(script.name);
-    Fixture f(script.host_installed);
+    Fixture f(script.weftpress_installed);
     script.events(f);
     ExpectState(f.view, script.state);
     ExpectBoxes(f.prompter.boxes, script.boxes, f);
@@ -711,12 +712,12 @@ TEST(Handlers, TheFocusGoesToTheNextStep) {
   }
 }
 
-TEST(Handlers, YesToTheMissingHostWarningOpensTheWebSite) {
+TEST(Handlers, YesToTheMissingWeftpressWarningOpensTheWebSite) {
   Fixture f(false);
   // FormCreate has run: answer again with Yes.
   f.prompter.answers = {BoxAnswer::kYes};
   f.handlers->FormCreate();
-  EXPECT_EQ(f.host.pages, std::vector<std::string>{kWebSite});
+  EXPECT_EQ(f.weftpress.pages, std::vector<std::string>{kWebSite});
 }
 
 // Paths that dialogs and drops hand over in "/" form reach the fields in Windows form, so the
@@ -806,7 +807,7 @@ void ExpectAFailureThatChangesNothing(const WindowFailure& c) {
     f.handlers.reset();  // lets go of the book
     write_book(c.last);
     f.handlers.emplace(
-        f.view, f.prompter, f.host,
+        f.view, f.prompter, f.weftpress,
         ConversionServices{f.clock, f.guids, project::BuiltinTemplate(), f.folder.Path("appdata")},
         kNativePathStyle);
     f.handlers->FormCreate();

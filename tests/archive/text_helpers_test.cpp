@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "archive/QFichMag.h"
+#include "archive/text_helpers.h"
 
 namespace lintwick::archive {
 namespace {

@@ -103,21 +103,21 @@ TEST(Cli, InfoPrintsWhatOpeningProposes) {
                           folder.Path("Alice.wfpx") + "\nProgram: " + folder.Path("Alice.exe") +
                           "\nSource: " + folder.Path("AliceSource/") + "\n");
 #ifdef _WIN32
-  const std::string host_folder = InJson(folder.Path(""));
+  const std::string weftpress_folder = InJson(folder.Path(""));
 #else
   // Weftpress under Wine, in a prefix whose drive C: leads to the book's folder.
   const FakeWinePrefix prefix;
   std::filesystem::create_directories(prefix.Path("dosdevices"));
   std::filesystem::create_directory_symlink(folder.path(), prefix.Path("dosdevices/c:"));
-  const std::string host_folder = "C:\\\\";
+  const std::string weftpress_folder = "C:\\\\";
 #endif
   const Outcome json = RunCommand({"info", "--json", folder.Path("Alice.epub")});
   EXPECT_EQ(json.out, "{\"title\": \"Alice \\\"&\\\" Co\", \"author\": \"L. C.\", \"project\": \"" +
                           InJson(folder.Path("Alice.wfpx")) + "\", \"program\": \"" +
                           InJson(folder.Path("Alice.exe")) + "\", \"source\": \"" +
                           InJson(folder.Path("AliceSource/")) + "\", \"host_project\": \"" +
-                          host_folder + "Alice.wfpx\", \"host_program\": \"" + host_folder +
-                          "Alice.exe\", \"host_source\": \"" + host_folder +
+                          weftpress_folder + "Alice.wfpx\", \"host_program\": \"" +
+                          weftpress_folder + "Alice.exe\", \"host_source\": \"" + weftpress_folder +
                           "AliceSource\\\\\", \"obfuscated_fonts\": [], \"encrypted\": []}\n");
 }
 

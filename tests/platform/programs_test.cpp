@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A prefix as wine makes it: dosdevices/c: leads to drive_c, z: to the host's root.
+// A prefix as wine makes it: dosdevices/c: leads to drive_c, z: to the root of this system.
 class WinePrograms : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -36,22 +36,22 @@ class WinePrograms : public ::testing::Test {
 };
 
 TEST_F(WinePrograms, AWindowsPathIsFoundThroughTheDriveLinks) {
-  EXPECT_TRUE(HostFileExists("C:\\Program Files (x86)\\Weftpress 4\\WFP.exe"));
-  EXPECT_TRUE(HostFileExists("c:/Program Files (x86)/Weftpress 4/WFP.exe"));
-  EXPECT_TRUE(
-      HostFileExists("Z:" + prefix_.Path("drive_c/Program Files (x86)/Weftpress 4/WFP.exe")));
+  EXPECT_TRUE(FileExistsAtWeftpressPath("C:\\Program Files (x86)\\Weftpress 4\\WFP.exe"));
+  EXPECT_TRUE(FileExistsAtWeftpressPath("c:/Program Files (x86)/Weftpress 4/WFP.exe"));
+  EXPECT_TRUE(FileExistsAtWeftpressPath(
+      "Z:" + prefix_.Path("drive_c/Program Files (x86)/Weftpress 4/WFP.exe")));
 }
 
 TEST_F(WinePrograms, NamesAreMatchedWithoutRegardToLetterCase) {
-  EXPECT_TRUE(HostFileExists("C:\\PROGRAM FILES (X86)\\weftpress 4\\wfp.EXE"));
-  EXPECT_EQ(wine::HostPath(prefix_.root(), "C:\\program files (x86)\\Weftpress 4\\wfp.exe"),
+  EXPECT_TRUE(FileExistsAtWeftpressPath("C:\\PROGRAM FILES (X86)\\weftpress 4\\wfp.EXE"));
+  EXPECT_EQ(wine::LinuxPathOf(prefix_.root(), "C:\\program files (x86)\\Weftpress 4\\wfp.exe"),
             prefix_.Path("dosdevices/c:/Program Files (x86)/Weftpress 4/WFP.exe"));
 }
 
 TEST_F(WinePrograms, DotsAndDoubleSeparatorsAreResolved) {
-  EXPECT_TRUE(
-      HostFileExists("C:\\Program Files (x86)\\.\\Weftpress 4\\\\..\\Weftpress 4\\WFP.exe"));
-  EXPECT_TRUE(HostFileExists("C:\\..\\Program Files (x86)\\Weftpress 4\\WFP.exe"));
+  EXPECT_TRUE(FileExistsAtWeftpressPath(
+      "C:\\Program Files (x86)\\.\\Weftpress 4\\\\..\\Weftpress 4\\WFP.exe"));
+  EXPECT_TRUE(FileExistsAtWeftpressPath("C:\\..\\Program Files (x86)\\Weftpress 4\\WFP.exe"));
 }
 
 TEST_F(WinePrograms, FoldersMissingFilesAndOtherFormsAreNoProgram) {
@@ -59,22 +59,22 @@ TEST_F(WinePrograms, FoldersMissingFilesAndOtherFormsAreNoProgram) {
                            "C:\\Program Files (x86)\\Weftpress 4\\missing.exe",
                            "D:\\Weftpress 4\\WFP.exe", "\\\\server\\share\\wfp.exe",
                            "Program Files (x86)\\Weftpress 4\\WFP.exe", "", "C:wfp.exe"}) {
-    EXPECT_FALSE(HostFileExists(path)) << path;
+    EXPECT_FALSE(FileExistsAtWeftpressPath(path)) << path;
   }
 }
 
 TEST(WineDrives, DriveCWithoutDosdevicesIsTheDriveCFolder) {
   test::FakeWinePrefix prefix;
   test::WriteFile(prefix.Path("drive_c/wfp.exe"), "MZ");
-  EXPECT_TRUE(HostFileExists("C:\\wfp.exe"));
-  EXPECT_FALSE(HostFileExists("D:\\wfp.exe"));
+  EXPECT_TRUE(FileExistsAtWeftpressPath("C:\\wfp.exe"));
+  EXPECT_FALSE(FileExistsAtWeftpressPath("D:\\wfp.exe"));
 }
 
-TEST(WineDrives, AHostPathNamesTheFileItself) {
+TEST(WineDrives, ALinuxPathNamesTheFileItself) {
   test::FakeWinePrefix prefix;
   test::WriteFile(prefix.Path("wfp.exe"), "MZ");
-  EXPECT_TRUE(HostFileExists(prefix.Path("wfp.exe")));
-  EXPECT_FALSE(HostFileExists(prefix.root()));
+  EXPECT_TRUE(FileExistsAtWeftpressPath(prefix.Path("wfp.exe")));
+  EXPECT_FALSE(FileExistsAtWeftpressPath(prefix.root()));
 }
 
 TEST(WineCommand, TheDocumentIsOneArgument) {
@@ -84,14 +84,14 @@ TEST(WineCommand, TheDocumentIsOneArgument) {
                                 "Z:\\home\\ann\\My Books\\a \"b\".wfpx"}));
 }
 
-// The Windows form of a host path in `folder`: what Wine's drive Z: makes of it.
+// The Windows form of a Linux path in `folder`: what Wine's drive Z: makes of it.
 std::string OnDriveZ(const std::string& folder) {
   std::string windows = "Z:" + folder;
   for (char& c : windows) c = c == '/' ? '\\' : c;
   return windows;
 }
 
-// Host paths as Weftpress under Wine reaches them, through a prefix set up as winecfg leaves
+// Linux paths as Weftpress under Wine reaches them, through a prefix set up as winecfg leaves
 // it: c: leads to drive_c, z: to the root, d: to a folder of books outside the prefix, e: to a
 // folder inside that one, f: to the same folder as d:.
 class WinePaths : public ::testing::Test {
@@ -113,8 +113,8 @@ class WinePaths : public ::testing::Test {
   void Link(const std::string& target, const std::string& drive) {
     fs::create_directory_symlink(target, prefix_.Path("dosdevices/" + drive));
   }
-  std::optional<std::string> Windows(const std::string& host) const {
-    return wine::WindowsPath(prefix_.root(), host);
+  std::optional<std::string> Windows(const std::string& linux_path) const {
+    return wine::WindowsPathOf(prefix_.root(), linux_path);
   }
 
   test::FakeWinePrefix prefix_;
@@ -123,7 +123,7 @@ class WinePaths : public ::testing::Test {
 
 TEST_F(WinePaths, TheLongestLeadingFolderThatADriveLeadsToGivesTheDrive) {
   struct Case {
-    std::string host;
+    std::string linux_path;
     std::string windows;
   };
   const std::string links = OnDriveZ(outside_.Path("links"));
@@ -149,7 +149,7 @@ TEST_F(WinePaths, TheLongestLeadingFolderThatADriveLeadsToGivesTheDrive) {
       {"/", "Z:\\"},
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(Windows(c.host), c.windows) << c.host;
+  for (const Case& c : cases) EXPECT_EQ(Windows(c.linux_path), c.windows) << c.linux_path;
 }
 
 TEST_F(WinePaths, ARelativePathIsTakenFromTheCurrentFolder) {
@@ -171,8 +171,8 @@ TEST_F(WinePaths, WithoutDriveZWhatNoOtherDriveReachesIsUnreachable) {
 
 TEST(WinePathsWithoutPrefix, WinesDefaultDriveZLeadsToTheRoot) {
   test::FakeWinePrefix prefix;  // an empty folder: Wine has not set it up yet
-  EXPECT_EQ(PathForHost("/home/ann/My Books/a.wfpx"), "Z:\\home\\ann\\My Books\\a.wfpx");
-  EXPECT_EQ(PathForHost(prefix.Path("drive_c/a.wfpx")), OnDriveZ(prefix.Path("drive_c/a.wfpx")));
+  EXPECT_EQ(WeftpressPath("/home/ann/My Books/a.wfpx"), "Z:\\home\\ann\\My Books\\a.wfpx");
+  EXPECT_EQ(WeftpressPath(prefix.Path("drive_c/a.wfpx")), OnDriveZ(prefix.Path("drive_c/a.wfpx")));
 }
 
 // StartProgram with a stand-in for wine on PATH that writes down its arguments.

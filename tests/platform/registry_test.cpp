@@ -17,7 +17,7 @@ constexpr unsigned kUsers = 4;
 
 constexpr const char* kWeftpressKey = "SOFTWARE\\Ostrand Software\\Weftpress 4";
 
-std::string ReadHost(const char* key = kWeftpressKey, const char* value = "FullPath") {
+std::string ReadRegistry(const char* key = kWeftpressKey, const char* value = "FullPath") {
   return ReadRegistryString(kLocalMachine, key, value, "(default)");
 }
 
@@ -98,7 +98,7 @@ TEST(Registry, FindsTheValueOfTheKey) {
   for (const Case& c : cases) {
     test::FakeWinePrefix prefix;
     prefix.WriteSystemRegistry(c.arch, c.registry);
-    EXPECT_EQ(ReadHost(c.key, c.value), c.expected) << c.label;
+    EXPECT_EQ(ReadRegistry(c.key, c.value), c.expected) << c.label;
   }
 }
 
@@ -131,7 +131,7 @@ TEST(Registry, EscapesAreDecodedAsWineWritesThem) {
     test::FakeWinePrefix prefix;
     prefix.WriteSystemRegistry("",
                                std::string("[Software\\\\Key] 1\n\"Value\"=") + c.stored + "\n");
-    EXPECT_EQ(ReadHost("Software\\Key", "Value"), c.expected) << c.stored;
+    EXPECT_EQ(ReadRegistry("Software\\Key", "Value"), c.expected) << c.stored;
   }
 }
 
@@ -141,13 +141,13 @@ TEST(Registry, OtherTypesAndBrokenValuesGiveTheDefault) {
         "hex(4):01,00,00,00", "\"unclosed", "hex(1):4", "hex(1):zz", "nonsense"}) {
     test::FakeWinePrefix prefix;
     prefix.WriteSystemRegistry("", std::string("[Software\\\\Key] 1\n\"Value\"=") + stored + "\n");
-    EXPECT_EQ(ReadHost("Software\\Key", "Value"), "(default)") << stored;
+    EXPECT_EQ(ReadRegistry("Software\\Key", "Value"), "(default)") << stored;
   }
 }
 
 TEST(Registry, WithoutRegistryFilesEveryValueIsTheDefault) {
   test::FakeWinePrefix prefix;
-  EXPECT_EQ(ReadHost(), "(default)");
+  EXPECT_EQ(ReadRegistry(), "(default)");
   EXPECT_EQ(ReadRegistryString(kLocalMachine, kWeftpressKey, "FullPath", ""), "");
 }
 
@@ -177,9 +177,9 @@ TEST(Registry, TheDefaultPrefixIsDotWineInHome) {
   const test::ScopedEnvironment home_variable("HOME", home.path().string());
   test::WriteFile(home.Path(".wine/system.reg"),
                   "WINE REGISTRY Version 2\n\n[Software\\\\Key] 1\n\"Value\"=\"home\"\n");
-  EXPECT_EQ(ReadHost("Software\\Key", "Value"), "home");
+  EXPECT_EQ(ReadRegistry("Software\\Key", "Value"), "home");
   const test::ScopedEnvironment empty_prefix("WINEPREFIX", "");
-  EXPECT_EQ(ReadHost("Software\\Key", "Value"), "home");
+  EXPECT_EQ(ReadRegistry("Software\\Key", "Value"), "home");
 }
 
 }  // namespace

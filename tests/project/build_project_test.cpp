@@ -12,8 +12,8 @@
 
 #include "archive/QFichMag.h"
 #include "archive/QFichMagZip.h"
+#include "archive/text_helpers.h"
 #include "epub/open_epub.h"
-#include "platform/format_message.h"
 #include "project/builtin_template.h"
 #include "tests/support/epub_builder.h"
 #include "tests/support/fake_guids.h"
@@ -112,9 +112,10 @@ class BuilderTest : public ::testing::Test {
 
   // Builds; the outcome is "" when written, else what was shown or raised.
   std::string Build() {
-    BuilderServices services{clock_,    guids_,
-                             prompter_, BuiltinTemplate(),
-                             app_data_, [this](std::string_view path) { return HostView(path); }};
+    BuilderServices services{
+        clock_,    guids_,
+        prompter_, BuiltinTemplate(),
+        app_data_, [this](std::string_view path) { return WeftpressView(path); }};
     try {
       if (BuildProject(book_, inputs_, services)) return "";
     } catch (const std::exception& error) {
@@ -126,7 +127,7 @@ class BuilderTest : public ::testing::Test {
   // Weftpress's view of the test's folder, as Wine gives it where drive C: leads to the folder
   // above it: the folder is C:\Books. Paths elsewhere, and those in `unreachable_`, it cannot
   // reach.
-  std::optional<std::string> HostView(std::string_view path) const {
+  std::optional<std::string> WeftpressView(std::string_view path) const {
     const std::string folder = folder_.Path("");
     if (!path.starts_with(folder) || unreachable_.contains(std::string(path))) return std::nullopt;
     std::string rest(path.substr(folder.size()));

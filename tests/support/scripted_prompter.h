@@ -1,5 +1,5 @@
-// Stand-ins for the user and the host program: a prompter that answers from a script and
-// records every box and dialog, and a host system with a registry, files and a log of starts.
+// Stand-ins for the user and for Weftpress: a prompter that answers from a script and records
+// every box and dialog, and a Weftpress system with a registry, files and a log of starts.
 #pragma once
 
 #include <deque>
@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/host.h"
 #include "app/prompter.h"
+#include "app/weftpress.h"
 
 namespace lintwick::app {
 
@@ -74,7 +74,7 @@ class ScriptedPrompter : public Prompter {
   }
 };
 
-class FakeHost : public HostSystem {
+class FakeWeftpress : public WeftpressSystem {
  public:
   std::string ReadRegistryString(unsigned root, std::string_view key_path,
                                  std::string_view value_name,
@@ -84,11 +84,13 @@ class FakeHost : public HostSystem {
     if (root != 3 || found == registry.end()) return std::string(default_value);
     return found->second;
   }
-  bool HostFileExists(std::string_view path) override { return files.contains(std::string(path)); }
-  std::optional<std::string> PathForHost(std::string_view path) override {
+  bool FileExistsAtWeftpressPath(std::string_view weftpress_path) override {
+    return files.contains(std::string(weftpress_path));
+  }
+  std::optional<std::string> WeftpressPath(std::string_view path) override {
     if (unreachable.contains(std::string(path))) return std::nullopt;
-    const auto mapped = host_paths.find(std::string(path));
-    return mapped == host_paths.end() ? std::string(path) : mapped->second;
+    const auto mapped = weftpress_paths.find(std::string(path));
+    return mapped == weftpress_paths.end() ? std::string(path) : mapped->second;
   }
   void StartProgram(std::string_view program, std::string_view document) override {
     started.emplace_back(program, document);
@@ -104,7 +106,7 @@ class FakeHost : public HostSystem {
   std::map<std::string, std::string> registry;
   std::set<std::string> files;
   // The paths as Weftpress sees them, where they differ; those it cannot reach.
-  std::map<std::string, std::string> host_paths;
+  std::map<std::string, std::string> weftpress_paths;
   std::set<std::string> unreachable;
   std::vector<std::pair<unsigned, std::string>> registry_reads;
   std::vector<std::pair<std::string, std::string>> started;

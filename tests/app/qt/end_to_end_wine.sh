@@ -23,8 +23,8 @@ mkdir -p "$shots"
 : "${WINEPREFIX:?}" "${DISPLAY:?}"
 
 books="$WINEPREFIX/drive_c/Books"
-host_folder="$WINEPREFIX/drive_c/Program Files (x86)/Weftpress 4"
-host_key='HKLM\SOFTWARE\Ostrand Software\Weftpress 4'
+weftpress_folder="$WINEPREFIX/drive_c/Program Files (x86)/Weftpress 4"
+weftpress_key='HKLM\SOFTWARE\Ostrand Software\Weftpress 4'
 pid=""
 
 stop_lintwick() {
@@ -63,11 +63,11 @@ check_report() {
   grep -qx 'result: all paths exist' "$1" || fail "the stand-in found a missing path"
 }
 
-mkdir -p "$books" "$host_folder"
+mkdir -p "$books" "$weftpress_folder"
 cp "$sample" "$books/sample.epub"
-cp "$standin" "$host_folder/wfp.exe"
+cp "$standin" "$weftpress_folder/wfp.exe"
 rm -rf "$books/sampleSource" "$books/sample.wfpx" "$books/report.txt"
-wine reg add "$host_key" /v FullPath /d 'C:\Program Files (x86)\Weftpress 4\wfp.exe' /f /reg:32 \
+wine reg add "$weftpress_key" /v FullPath /d 'C:\Program Files (x86)\Weftpress 4\wfp.exe' /f /reg:32 \
   </dev/null >/dev/null 2>&1
 # The registry reaches the prefix's files when the server ends.
 wineserver -k 2>/dev/null || true
@@ -116,16 +116,16 @@ info=$("$cli" info "$outside/My Book.epub" --json)
 echo "info: $info"
 for key in project program source; do
   posix=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])[sys.argv[2]])' "$info" "$key")
-  host=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["host_" + sys.argv[2]])' \
+  recorded=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["host_" + sys.argv[2]])' \
     "$info" "$key")
   # What Wine itself makes of the path; it ends the folder's path with "\" as we do.
   wine_says=$(winepath -w "$posix" 2>/dev/null)
-  [ "$host" = "$wine_says" ] || fail "host_$key is '$host', Wine says '$wine_says' for '$posix'"
+  [ "$recorded" = "$wine_says" ] || fail "host_$key is '$recorded', Wine says '$wine_says' for '$posix'"
 done
 echo "info --json: host_project, host_program and host_source are what winepath -w says"
 "$cli" convert "$outside/My Book.epub" --quiet
 project=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["host_project"])' "$info")
-WEFTPRESS_STANDIN_REPORT='C:\Books\cli-report.txt' wine "$host_folder/wfp.exe" "$project" \
+WEFTPRESS_STANDIN_REPORT='C:\Books\cli-report.txt' wine "$weftpress_folder/wfp.exe" "$project" \
   </dev/null >/dev/null 2>&1 || true
 check_report "$books/cli-report.txt"
 echo "lintwick-cli convert, then Weftpress on the project under Wine: every path exists"

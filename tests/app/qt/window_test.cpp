@@ -1,5 +1,5 @@
 // The real window, driven under the offscreen platform: clicks on its buttons, drops on it, keys,
-// with a scripted prompter for every box and dialog and a fake host program.
+// with a scripted prompter for every box and dialog and a fake Weftpress.
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -33,7 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kHost = "C:\\Program Files (x86)\\Weftpress 4\\wfp.exe";
+constexpr const char* kWeftpressProgram = "C:\\Program Files (x86)\\Weftpress 4\\wfp.exe";
 constexpr const char* kTitle = "The Lamplighter's Almanac";
 constexpr const char* kAuthor = "Edda Thornquist";
 constexpr const char* kSelectInfo = "Select the ebook in EPUB format that you want to convert:";
@@ -65,15 +65,15 @@ class WindowTest : public QObject {
  private:
   // A fresh window for one test; the book sample.epub copied into a temporary folder.
   struct Fixture {
-    explicit Fixture(bool host_installed = true) {
+    explicit Fixture(bool weftpress_installed = true) {
       book = folder.Path("Alice.epub");
       fs::copy_file(LINTWICK_SOURCE_DIR "/samples/sample.epub", book);
-      if (host_installed) {
-        host.Register(kHost);
-        host.files.insert(kHost);
+      if (weftpress_installed) {
+        weftpress.Register(kWeftpressProgram);
+        weftpress.files.insert(kWeftpressProgram);
       }
       window = std::make_unique<Tflintwick>(
-          &prompter, host,
+          &prompter, weftpress,
           ConversionServices{clock, guids, project::BuiltinTemplate(), folder.Path("appdata")});
     }
 
@@ -112,7 +112,7 @@ class WindowTest : public QObject {
     lintwick::test::TempFolder folder;
     std::string book;
     test::ScriptedPrompter prompter;
-    test::FakeHost host;
+    test::FakeWeftpress weftpress;
     lintwick::test::FixedClock clock;
     lintwick::test::FixedGuids guids;
     std::unique_ptr<Tflintwick> window;
@@ -243,7 +243,7 @@ class WindowTest : public QObject {
     QVERIFY(f.prompter.boxes.empty());
   }
 
-  void AMissingHostIsWarnedAboutBeforeTheWindowShows() {
+  void AMissingWeftpressIsWarnedAboutBeforeTheWindowShows() {
     test::ScriptedPrompter prompter;
     bool visible_at_warning = true;
     prompter.on_show = [&](const MessageBox&) {
@@ -253,15 +253,15 @@ class WindowTest : public QObject {
       }
     };
     prompter.answers = {BoxAnswer::kYes};
-    test::FakeHost host;
+    test::FakeWeftpress weftpress;
     lintwick::test::FixedClock clock;
     lintwick::test::FixedGuids guids;
-    Tflintwick window(&prompter, host, {clock, guids, project::BuiltinTemplate(), ""});
+    Tflintwick window(&prompter, weftpress, {clock, guids, project::BuiltinTemplate(), ""});
     QCOMPARE(prompter.boxes.size(), std::size_t{1});
     QCOMPARE(Q(prompter.boxes[0].caption), QString("Missing Weftpress"));
     QCOMPARE(prompter.boxes[0].icon, BoxIcon::kWarning);
     QVERIFY(!visible_at_warning);
-    QCOMPARE(host.pages, std::vector<std::string>{"https://www.ostrand-software.example"});
+    QCOMPARE(weftpress.pages, std::vector<std::string>{"https://www.ostrand-software.example"});
     QVERIFY(!window.isVisible());
     QCOMPARE(window.findChild<QLabel*>("linfo")->text(), QString(kSelectInfo));
   }
@@ -509,7 +509,7 @@ class WindowTest : public QObject {
     ExpectConvertState(f, false);
   }
 
-  void OpenProjectStartsTheHostOnTheFieldAsItIsNow() {
+  void OpenProjectStartsWeftpressOnTheFieldAsItIsNow() {
     Fixture f;
     f.OpenBook();
     f.Click("Button2");
@@ -517,12 +517,12 @@ class WindowTest : public QObject {
     f.Edit("fich")->setText("/somewhere else/Edited.wfpx");
     f.Click("Button3");
     QVERIFY(f.prompter.boxes.empty());
-    QCOMPARE(f.host.started.size(), std::size_t{1});
-    QCOMPARE(Q(f.host.started[0].first), QString(kHost));
-    QCOMPARE(Q(f.host.started[0].second), QString("/somewhere else/Edited.wfpx"));
+    QCOMPARE(f.weftpress.started.size(), std::size_t{1});
+    QCOMPARE(Q(f.weftpress.started[0].first), QString(kWeftpressProgram));
+    QCOMPARE(Q(f.weftpress.started[0].second), QString("/somewhere else/Edited.wfpx"));
   }
 
-  void OpenProjectWithoutTheHostShowsTheError() {
+  void OpenProjectWithoutWeftpressShowsTheError() {
     Fixture f(false);
     f.prompter.boxes.clear();
     f.OpenBook();
@@ -533,7 +533,7 @@ class WindowTest : public QObject {
     QCOMPARE(Q(f.prompter.boxes[0].text),
              QString("Weftpress was not found on your computer; please install it: go to "
                      "https://www.ostrand-software.example."));
-    QVERIFY(f.host.started.empty());
+    QVERIFY(f.weftpress.started.empty());
     ExpectConvertState(f, true);
   }
 
@@ -648,7 +648,7 @@ class WindowTest : public QObject {
     f.window->activateWindow();
     QTest::keyClick(f.window.get(), Qt::Key_F1);
     const std::vector<std::string> help(3, "https://www.ostrand-software.example/help/lintwick");
-    QCOMPARE(f.host.pages, help);
+    QCOMPARE(f.weftpress.pages, help);
     QVERIFY(f.prompter.boxes.empty());
   }
 

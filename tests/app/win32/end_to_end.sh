@@ -16,8 +16,8 @@ mkdir -p "$shots"
 : "${WINEPREFIX:?}" "${DISPLAY:?}"
 
 books="$WINEPREFIX/drive_c/Books"
-host_folder="$WINEPREFIX/drive_c/Program Files (x86)/Weftpress 4"
-host_key='HKLM\SOFTWARE\Ostrand Software\Weftpress 4'
+weftpress_folder="$WINEPREFIX/drive_c/Program Files (x86)/Weftpress 4"
+weftpress_key='HKLM\SOFTWARE\Ostrand Software\Weftpress 4'
 pid=""
 
 stop_lintwick() {
@@ -53,11 +53,11 @@ start_lintwick() {
   pid=$!
 }
 
-mkdir -p "$books" "$host_folder"
+mkdir -p "$books" "$weftpress_folder"
 cp "$sample" "$books/sample.epub"
-cp "$standin" "$host_folder/wfp.exe"
+cp "$standin" "$weftpress_folder/wfp.exe"
 rm -rf "$books/sampleSource" "$books/sample.wfpx" "$books/report.txt"
-wine reg add "$host_key" /v FullPath /d 'C:\Program Files (x86)\Weftpress 4\wfp.exe' /f /reg:32 \
+wine reg add "$weftpress_key" /v FullPath /d 'C:\Program Files (x86)\Weftpress 4\wfp.exe' /f /reg:32 \
   </dev/null >/dev/null 2>&1
 
 # Weftpress registered: the window, and no warning.
@@ -101,7 +101,7 @@ stop_lintwick
 echo "open, convert, open project: every path of the project exists"
 
 # No Weftpress: the question before the window.
-wine reg delete "$host_key" /f /reg:32 </dev/null >/dev/null 2>&1
+wine reg delete "$weftpress_key" /f /reg:32 </dev/null >/dev/null 2>&1
 start_lintwick
 wait_for_window "Missing Weftpress"
 sleep 0.5

@@ -1,7 +1,7 @@
 // The native window, created for real on the display (Wine's on a virtual X server) and driven
 // with real input and window messages: mouse clicks and typed text through SendInput, a dropped
 // HDROP, F1 through the accelerator, the system menu's commands. A scripted prompter answers every
-// box and dialog, and a fake host stands in for Weftpress.
+// box and dialog, and a fake stands in for Weftpress.
 #include "app/win32/uflintwick.h"
 // After windows.h, which they need.
 #include <oleacc.h>
@@ -36,7 +36,7 @@ using lintwick::test::WriteFile;
 using platform::PathFromUtf8;
 using test::DialogRobot;
 
-constexpr const char* kHost = "C:\\Program Files (x86)\\Weftpress 4\\wfp.exe";
+constexpr const char* kWeftpressProgram = "C:\\Program Files (x86)\\Weftpress 4\\wfp.exe";
 constexpr const char* kComplete =
     "Conversion is complete: you can open the resulting project in Weftpress and compile it to "
     "an application.";
@@ -128,8 +128,8 @@ class NativeWindow : public ::testing::Test {
   void SetUp() override {
     book_ = folder_.Path("Alice.epub");
     fs::copy_file(LINTWICK_SOURCE_DIR "/samples/sample.epub", PathFromUtf8(book_));
-    host_.Register(kHost);
-    host_.files.insert(kHost);
+    weftpress_.Register(kWeftpressProgram);
+    weftpress_.files.insert(kWeftpressProgram);
     Create();
   }
 
@@ -141,7 +141,7 @@ class NativeWindow : public ::testing::Test {
     window_.reset();
     try {
       window_ = std::make_unique<Tflintwick>(
-          GetModuleHandleW(nullptr), dialogs == Dialogs::kReal ? nullptr : &prompter_, host_,
+          GetModuleHandleW(nullptr), dialogs == Dialogs::kReal ? nullptr : &prompter_, weftpress_,
           ConversionServices{clock_, guids_, project::BuiltinTemplate(), folder_.Path("appdata")});
     } catch (const std::exception& error) {
       GTEST_SKIP() << "no display for windows: " << error.what();
@@ -279,7 +279,7 @@ class NativeWindow : public ::testing::Test {
   TempFolder folder_;
   std::string book_;
   test::ScriptedPrompter prompter_;
-  test::FakeHost host_;
+  test::FakeWeftpress weftpress_;
   lintwick::test::FixedClock clock_;
   lintwick::test::FixedGuids guids_;
   std::unique_ptr<Tflintwick> window_;
@@ -465,7 +465,7 @@ TEST_F(NativeWindow, TheSystemMenuStartsWithHelpAndAbout) {
   PostMessageW(window_->hwnd(), WM_SYSCOMMAND, GetMenuItemID(menu, 0), 0);
   PostMessageW(window_->hwnd(), WM_SYSCOMMAND, GetMenuItemID(menu, 1), 0);
   Pump();
-  EXPECT_EQ(host_.pages, std::vector<std::string>{kHelpPage});
+  EXPECT_EQ(weftpress_.pages, std::vector<std::string>{kHelpPage});
   ASSERT_EQ(prompter_.boxes.size(), 1u);
   EXPECT_EQ(prompter_.boxes[0].caption, "Lintwick");
   EXPECT_EQ(prompter_.boxes[0].text.rfind("Lintwick version 1.0\r\n", 0), 0u);
@@ -482,7 +482,7 @@ TEST_F(NativeWindow, HelpComesFromTheButtonF1AndAltH) {
   inputs[2].ki.dwFlags = inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
   SendInput(4, inputs, sizeof(INPUT));
   Pump();
-  EXPECT_EQ(host_.pages, std::vector<std::string>(3, kHelpPage));
+  EXPECT_EQ(weftpress_.pages, std::vector<std::string>(3, kHelpPage));
 }
 
 TEST_F(NativeWindow, OpenTypeConvertAndOpenProject) {
@@ -532,9 +532,9 @@ TEST_F(NativeWindow, OpenTypeConvertAndOpenProject) {
   ExpectConvertState(true);
 
   Click("Button3");
-  ASSERT_EQ(host_.started.size(), 1u);
-  EXPECT_EQ(host_.started[0].first, kHost);
-  EXPECT_EQ(host_.started[0].second, folder_.Path("Alice.wfpx"));
+  ASSERT_EQ(weftpress_.started.size(), 1u);
+  EXPECT_EQ(weftpress_.started[0].first, kWeftpressProgram);
+  EXPECT_EQ(weftpress_.started[0].second, folder_.Path("Alice.wfpx"));
 }
 
 TEST_F(NativeWindow, ADropOpensTheFirstFile) {
@@ -623,13 +623,13 @@ TEST_F(NativeWindow, ReturnPressesTheFocusedButtonAndConvertsFromAField) {
   } cases[] = {
       {"ttitle", [&] { return prompter_.boxes == std::vector{PlainBox(kComplete)}; }},
       {"Button2", [&] { return prompter_.boxes == std::vector{PlainBox(kComplete)}; }},
-      {"Button3", [&] { return host_.started.size() == 1; }},
+      {"Button3", [&] { return weftpress_.started.size() == 1; }},
       {"Button1", [&] { return dialog_named("oepub"); }},
       {"bselwfp", [&] { return dialog_named("swfp"); }},
       {"bselexe", [&] { return dialog_named("spack"); }},
       {"bselfold", [&] { return prompter_.folder_requests.size() == 1; }},
       {"bseltemplate", [&] { return dialog_named("owfp"); }},
-      {"bhelp", [&] { return host_.pages == std::vector<std::string>{kHelpPage}; }},
+      {"bhelp", [&] { return weftpress_.pages == std::vector<std::string>{kHelpPage}; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.focus);
@@ -746,7 +746,7 @@ TEST_F(NativeWindow, TheFocusComesBackAfterEveryDialogAndBox) {
 // taskbar button), in front, and then the window has its focus where it belongs.
 TEST_F(NativeWindow, TheStartUpQuestionHasATaskbarButtonAndTheForeground) {
   window_.reset();
-  host_.registry.clear();
+  weftpress_.registry.clear();
   std::wstring caption;
   HWND box = nullptr;
   HWND owner = reinterpret_cast<HWND>(-1);
@@ -770,7 +770,7 @@ TEST_F(NativeWindow, TheStartUpQuestionHasATaskbarButtonAndTheForeground) {
   EXPECT_EQ(extended_style & WS_EX_TOOLWINDOW, 0);
   EXPECT_EQ(foreground, box);
   EXPECT_FALSE(program_window_shown);
-  EXPECT_TRUE(host_.pages.empty());
+  EXPECT_TRUE(weftpress_.pages.empty());
   EXPECT_EQ(GetFocus(), Control("Button1"));
 }
 

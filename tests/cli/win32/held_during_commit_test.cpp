@@ -64,7 +64,7 @@ bool Convert(const std::string& book_path, epub::ProgressIndicator& progress) {
   const test::FixedClock clock;
   test::FixedGuids guids;
   NoBoxes prompter;
-  BuilderServices services{clock, guids, prompter, BuiltinTemplate(), "", platform::PathForHost};
+  BuilderServices services{clock, guids, prompter, BuiltinTemplate(), "", platform::WeftpressPath};
   return ConvertBook(book, inputs, services, {progress});
 }
 

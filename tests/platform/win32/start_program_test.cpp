@@ -41,10 +41,10 @@ TEST_F(StartProgramTest, TheQuotedProjectPathIsOneArgument) {
   EXPECT_EQ(WaitForRecord(document), "1\n" + document + "\n");
 }
 
-TEST_F(StartProgramTest, HostFileExistsOnlyForFiles) {
-  EXPECT_TRUE(HostFileExists(program_));
-  EXPECT_FALSE(HostFileExists(folder_.Path("Weftpress 4")));
-  EXPECT_FALSE(HostFileExists(folder_.Path("Weftpress 4/missing.exe")));
+TEST_F(StartProgramTest, FileExistsAtWeftpressPathOnlyForFiles) {
+  EXPECT_TRUE(FileExistsAtWeftpressPath(program_));
+  EXPECT_FALSE(FileExistsAtWeftpressPath(folder_.Path("Weftpress 4")));
+  EXPECT_FALSE(FileExistsAtWeftpressPath(folder_.Path("Weftpress 4/missing.exe")));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The host locator and launcher, the box conventions and the paths that project Browse derives:
+// Finding and starting Weftpress, the box conventions and the paths that project Browse derives:
 // everything of the window that needs no display.
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/flintwick_handlers.h"
-#include "app/host.h"
 #include "app/message_box.h"
+#include "app/weftpress.h"
 #include "tests/support/scripted_prompter.h"
 #ifndef _WIN32
 #include "tests/support/fake_wine_prefix.h"
@@ -16,74 +16,75 @@
 namespace lintwick::app {
 namespace {
 
-constexpr const char* kHost = "C:\\Program Files (x86)\\Weftpress 4\\wfp.exe";
+constexpr const char* kWeftpressProgram = "C:\\Program Files (x86)\\Weftpress 4\\wfp.exe";
 constexpr const char* kMissingText =
     "Weftpress was not found on your computer and is required for the full functionality of this "
     "program.\r\n"
     "Please install it: go to https://www.ostrand-software.example and select \"Download\".\r\n"
     "Do you want to visit the Download page now?";
 
-TEST(HostCheck, AnInstalledHostIsNotMentioned) {
-  test::FakeHost host;
+TEST(WeftpressCheck, AnInstalledWeftpressIsNotMentioned) {
+  test::FakeWeftpress weftpress;
   test::ScriptedPrompter prompter;
-  host.Register(kHost);
-  host.files.insert(kHost);
-  CheckHostAtStartup(host, prompter);
+  weftpress.Register(kWeftpressProgram);
+  weftpress.files.insert(kWeftpressProgram);
+  CheckWeftpressAtStartup(weftpress, prompter);
   EXPECT_TRUE(prompter.boxes.empty());
-  ASSERT_EQ(host.registry_reads.size(), 1u);
-  EXPECT_EQ(host.registry_reads[0].first, 3u);
-  EXPECT_EQ(host.registry_reads[0].second, "SOFTWARE\\Ostrand Software\\Weftpress 4|FullPath");
+  ASSERT_EQ(weftpress.registry_reads.size(), 1u);
+  EXPECT_EQ(weftpress.registry_reads[0].first, 3u);
+  EXPECT_EQ(weftpress.registry_reads[0].second, "SOFTWARE\\Ostrand Software\\Weftpress 4|FullPath");
 }
 
-TEST(HostCheck, AMissingHostIsWarnedAboutAndYesOpensTheWebSite) {
-  test::FakeHost host;
+TEST(WeftpressCheck, AMissingWeftpressIsWarnedAboutAndYesOpensTheWebSite) {
+  test::FakeWeftpress weftpress;
   test::ScriptedPrompter prompter;
   prompter.answers = {BoxAnswer::kYes};
-  CheckHostAtStartup(host, prompter);
+  CheckWeftpressAtStartup(weftpress, prompter);
   ASSERT_EQ(prompter.boxes.size(), 1u);
   EXPECT_EQ(prompter.boxes[0],
             (MessageBox{"Missing Weftpress", kMissingText, BoxIcon::kWarning, BoxButtons::kYesNo}));
-  EXPECT_EQ(host.pages, std::vector<std::string>{"https://www.ostrand-software.example"});
+  EXPECT_EQ(weftpress.pages, std::vector<std::string>{"https://www.ostrand-software.example"});
 }
 
-TEST(HostCheck, NoOpensNothing) {
-  test::FakeHost host;
+TEST(WeftpressCheck, NoOpensNothing) {
+  test::FakeWeftpress weftpress;
   test::ScriptedPrompter prompter;
   prompter.answers = {BoxAnswer::kNo};
-  CheckHostAtStartup(host, prompter);
+  CheckWeftpressAtStartup(weftpress, prompter);
   EXPECT_EQ(prompter.boxes.size(), 1u);
-  EXPECT_TRUE(host.pages.empty());
+  EXPECT_TRUE(weftpress.pages.empty());
 }
 
-TEST(HostCheck, AnEmptyValueOrAPathToNothingCountsAsMissing) {
+TEST(WeftpressCheck, AnEmptyValueOrAPathToNothingCountsAsMissing) {
   for (const char* value : {"", "C:\\Program Files\\gone.exe", "C:\\Program Files"}) {
-    test::FakeHost host;
+    test::FakeWeftpress weftpress;
     test::ScriptedPrompter prompter;
-    host.Register(value);
-    CheckHostAtStartup(host, prompter);
+    weftpress.Register(value);
+    CheckWeftpressAtStartup(weftpress, prompter);
     EXPECT_EQ(prompter.boxes.size(), 1u) << value;
   }
 }
 
-TEST(OpenProject, StartsTheHostWithTheProjectAsOneArgument) {
-  test::FakeHost host;
-  host.Register(kHost);
-  host.files.insert(kHost);
-  host.host_paths["/home/ann/My Books/Moby.wfpx"] = "Z:\\home\\ann\\My Books\\Moby.wfpx";
-  OpenProject(host, "/home/ann/My Books/Moby.wfpx");
-  OpenProject(host, "");
+TEST(OpenProject, StartsWeftpressWithTheProjectAsOneArgument) {
+  test::FakeWeftpress weftpress;
+  weftpress.Register(kWeftpressProgram);
+  weftpress.files.insert(kWeftpressProgram);
+  weftpress.weftpress_paths["/home/ann/My Books/Moby.wfpx"] = "Z:\\home\\ann\\My Books\\Moby.wfpx";
+  OpenProject(weftpress, "/home/ann/My Books/Moby.wfpx");
+  OpenProject(weftpress, "");
   // Weftpress is given the project as it sees it, the form the project records.
-  EXPECT_EQ(host.started, (std::vector<std::pair<std::string, std::string>>{
-                              {kHost, "Z:\\home\\ann\\My Books\\Moby.wfpx"}, {kHost, ""}}));
+  EXPECT_EQ(weftpress.started, (std::vector<std::pair<std::string, std::string>>{
+                                   {kWeftpressProgram, "Z:\\home\\ann\\My Books\\Moby.wfpx"},
+                                   {kWeftpressProgram, ""}}));
 }
 
 TEST(OpenProject, AProjectThatWeftpressCannotReachIsAnErrorAndStartsNothing) {
-  test::FakeHost host;
-  host.Register(kHost);
-  host.files.insert(kHost);
-  host.unreachable.insert("/media/usb/a.wfpx");
+  test::FakeWeftpress weftpress;
+  weftpress.Register(kWeftpressProgram);
+  weftpress.files.insert(kWeftpressProgram);
+  weftpress.unreachable.insert("/media/usb/a.wfpx");
   try {
-    OpenProject(host, "/media/usb/a.wfpx");
+    OpenProject(weftpress, "/media/usb/a.wfpx");
     FAIL() << "no error";
   } catch (const std::runtime_error& error) {
     EXPECT_STREQ(error.what(),
@@ -91,13 +92,13 @@ TEST(OpenProject, AProjectThatWeftpressCannotReachIsAnErrorAndStartsNothing) {
                  "there. Choose a place on one of the prefix's drives, or add a drive for it with "
                  "winecfg.");
   }
-  EXPECT_TRUE(host.started.empty());
+  EXPECT_TRUE(weftpress.started.empty());
 }
 
-TEST(OpenProject, AMissingHostIsAnErrorAndTheValueIsReadOnEveryCall) {
-  test::FakeHost host;
+TEST(OpenProject, AMissingWeftpressIsAnErrorAndTheValueIsReadOnEveryCall) {
+  test::FakeWeftpress weftpress;
   try {
-    OpenProject(host, "/tmp/a.wfpx");
+    OpenProject(weftpress, "/tmp/a.wfpx");
     FAIL() << "no error";
   } catch (const std::runtime_error& error) {
     EXPECT_STREQ(error.what(),
@@ -105,28 +106,28 @@ TEST(OpenProject, AMissingHostIsAnErrorAndTheValueIsReadOnEveryCall) {
                  "https://www.ostrand-software.example");
   }
   // Installed since: found without a restart.
-  host.Register(kHost);
-  host.files.insert(kHost);
-  OpenProject(host, "/tmp/a.wfpx");
-  EXPECT_EQ(host.started.size(), 1u);
+  weftpress.Register(kWeftpressProgram);
+  weftpress.files.insert(kWeftpressProgram);
+  OpenProject(weftpress, "/tmp/a.wfpx");
+  EXPECT_EQ(weftpress.started.size(), 1u);
 }
 
 #ifndef _WIN32
-// The platform's calls behind SystemHost, on a fake Wine prefix.
-TEST(SystemHost, FindsWeftpressInTheWinePrefix) {
+// The platform's calls behind PlatformWeftpressSystem, on a fake Wine prefix.
+TEST(PlatformWeftpressSystem, FindsWeftpressInTheWinePrefix) {
   lintwick::test::FakeWinePrefix prefix;
   prefix.WriteSystemRegistry(
       "win64",
       "[Software\\\\Wow6432Node\\\\Ostrand Software\\\\Weftpress 4] 1\n"
       "\"FullPath\"=\"C:\\\\Program Files (x86)\\\\Weftpress 4\\\\wfp.exe\"\n");
-  EXPECT_EQ(HostPath(SystemHost()), kHost);
+  EXPECT_EQ(WeftpressProgramPath(PlatformWeftpressSystem()), kWeftpressProgram);
   test::ScriptedPrompter prompter;
-  CheckHostAtStartup(SystemHost(), prompter);
+  CheckWeftpressAtStartup(PlatformWeftpressSystem(), prompter);
   EXPECT_EQ(prompter.boxes.size(), 1u) << "registered, but no program file yet";
 
   lintwick::test::WriteFile(prefix.Path("drive_c/Program Files (x86)/Weftpress 4/wfp.exe"), "MZ");
   prompter.boxes.clear();
-  CheckHostAtStartup(SystemHost(), prompter);
+  CheckWeftpressAtStartup(PlatformWeftpressSystem(), prompter);
   EXPECT_TRUE(prompter.boxes.empty());
 }
 #endif

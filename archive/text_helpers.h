@@ -1,0 +1,26 @@
+// Text routines shared by the EPUB reader and the project builder: a comparison with letter case
+// folded by a fixed table, and replacing every occurrence of a pattern.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lintwick::archive {
+
+// Case folding of the UTF-16 code units below 256: ASCII and the Windows-1252 letters.
+extern const std::array<std::uint8_t, 256> FoldTable;
+
+// Compares two texts code unit by code unit in UTF-16 after folding through FoldTable: 0 when
+// equal, otherwise the difference of the first differing folded units, or of the lengths.
+std::int32_t CompareTextFold(std::u16string_view s1, std::u16string_view s2);
+// The same on UTF-8 texts, compared as their UTF-16 forms.
+std::int32_t CompareTextFold(std::string_view s1, std::string_view s2);
+
+// Replaces every occurrence of `old_pattern` in `s`, left to right, never searching inserted
+// text again. Returns whether anything was replaced. Works on UTF-8 as on UTF-16: a byte match
+// of valid UTF-8 always falls on character boundaries.
+bool ReplaceAll(std::string& s, std::string_view old_pattern, std::string_view new_pattern);
+
+}  // namespace lintwick::archive
