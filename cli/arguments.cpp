@@ -10,6 +10,7 @@ struct CommandOptions {
   const char* name;
   std::set<std::string> flags;
   std::set<std::string> valued;
+  bool several_books = false;
 };
 
 const CommandOptions kCommands[] = {
@@ -17,8 +18,10 @@ const CommandOptions kCommands[] = {
     {"extract", {}, {"--source"}},
     {"recover", {}, {"--project", "--source"}},
     {"convert",
-     {"--quiet"},
-     {"--project", "--exe", "--source", "--template", "--title", "--author", "--toc-titles"}},
+     {"--quiet", "--report", "--recursive", "--fail-fast", "--json"},
+     {"--project", "--exe", "--source", "--template", "--title", "--author", "--toc-titles",
+      "--into", "-j"},
+     true},
 };
 
 }  // namespace
@@ -44,18 +47,25 @@ Command ParseCommand(const std::vector<std::string>& arguments) {
     } else if (options->valued.contains(argument)) {
       if (i + 1 == arguments.size()) throw UsageError(messages::NeedsValue(argument));
       command.values[argument] = arguments[++i];
-    } else if (argument.starts_with("--")) {
+    } else if (argument.starts_with("-")) {
       throw UsageError(messages::UnknownOption(argument, command.name));
-    } else if (command.book.empty()) {
-      command.book = argument;
+    } else if (command.books.empty() || options->several_books) {
+      command.books.push_back(argument);
     } else {
       throw UsageError(messages::kMoreThanOneBook);
     }
   }
-  if (command.book.empty()) throw UsageError(messages::kNoBook);
+  if (command.books.empty()) throw UsageError(messages::kNoBook);
   const std::string toc_titles = command.Value("--toc-titles", "files");
   if (toc_titles != "files" && toc_titles != "nav") {
     throw UsageError(messages::BadTocTitles(toc_titles));
+  }
+  if (command.values.contains("-j")) {
+    const std::string& jobs = command.values.at("-j");
+    if (jobs.empty() || jobs.size() > 4 ||
+        jobs.find_first_not_of("0123456789") != std::string::npos || std::stoi(jobs) == 0) {
+      throw UsageError(messages::BadJobs(jobs));
+    }
   }
   return command;
 }

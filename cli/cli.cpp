@@ -1,15 +1,21 @@
 #include "cli/cli.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "cli/arguments.h"
+#include "cli/batch.h"
+#include "cli/book_list.h"
 #include "cli/json.h"
 #include "cli/messages.h"
+#include "cli/report_output.h"
 #include "cli/terminal_progress.h"
 #include "commit/place_hold.h"
+#include "epub/conversion_report.h"
 #include "epub/extraction/extract_manifest.h"
 #include "epub/open_epub.h"
 #include "epub/proposed_paths.h"
@@ -31,8 +37,9 @@ constexpr const char* kInfoUsage =
     "  lintwick-cli info BOOK.epub [--json]\n"
     "      Checks the book; prints its title, author and the proposed project, program and\n"
     "      source-folder paths (with --json also as the project records them: the paths by\n"
-    "      which Weftpress, under Wine off Windows, reaches them; and the manifest items\n"
-    "      that are obfuscated fonts, and those that are encrypted).\n";
+    "      which Weftpress, under Wine off Windows, reaches them; the manifest items\n"
+    "      that are obfuscated fonts, and those that are encrypted; and the report of what\n"
+    "      a conversion would pass over or mend).\n";
 constexpr const char* kExtractUsage =
     "  lintwick-cli extract BOOK.epub [--source DIR]\n"
     "      Extracts every file of the book's manifest into DIR (default: the proposed source\n"
@@ -45,10 +52,20 @@ constexpr const char* kRecoverUsage =
 constexpr const char* kConvertUsage =
     "  lintwick-cli convert BOOK.epub [--project P] [--exe E] [--source S] [--template T]\n"
     "                       [--title T] [--author A] [--toc-titles files|nav] [--quiet]\n"
+    "                       [--report]\n"
     "      Extracts the book and writes its Weftpress project; every path defaults to the\n"
     "      proposed one, title and author to the book's. The table of contents titles each\n"
     "      page with its file name, or with --toc-titles nav with the book's own label for\n"
-    "      it (its navigation document, else its NCX) where it has one.\n";
+    "      it (its navigation document, else its NCX) where it has one. --report tells what\n"
+    "      the conversion passed over or mended: items it lacks or that are remote, fonts it\n"
+    "      de-obfuscated, hrefs it read as URLs.\n"
+    "  lintwick-cli convert BOOK.epub|FOLDER... [--recursive] [--into DIR] [-j N] [--fail-fast]\n"
+    "                       [--json] [--template T] [--toc-titles files|nav] [--quiet]\n"
+    "      Converts many books, N at once (default: one for each core), each all or nothing\n"
+    "      on its own, each into its proposed paths or with --into into DIR; --recursive\n"
+    "      takes every *.epub below a folder. A line for each book as it ends, then a\n"
+    "      summary; --json gives an object a line for each book, with its report. Exit status\n"
+    "      1 when any book failed; --fail-fast starts no book after a failure.\n";
 
 std::string Usage() {
   return std::string("Usage:\n") + kInfoUsage + kExtractUsage + kConvertUsage + kRecoverUsage +
@@ -124,7 +141,8 @@ void PrintInfo(const epub::Book& book, const epub::OpenEpubResult& result, bool 
         << ", \"host_program\": " << WeftpressPathJson(result.program_path)
         << ", \"host_source\": " << WeftpressPathJson(result.source_folder)
         << ", \"obfuscated_fonts\": " << ItemsJson(book, IsObfuscatedFont)
-        << ", \"encrypted\": " << ItemsJson(book, IsEncrypted) << "}\n";
+        << ", \"encrypted\": " << ItemsJson(book, IsEncrypted)
+        << ", \"report\": " << ReportJson(epub::ReportOf(book)) << "}\n";
     return;
   }
   if (result.title) out << "Title: " << *result.title << "\n";
@@ -132,6 +150,11 @@ void PrintInfo(const epub::Book& book, const epub::OpenEpubResult& result, bool 
   out << "Project: " << result.project_path << "\n"
       << "Program: " << result.program_path << "\n"
       << "Source: " << result.source_folder << "\n";
+}
+
+project::TocTitles TocTitlesOf(const Command& command) {
+  return command.Value("--toc-titles", "files") == "nav" ? project::TocTitles::kNavigation
+                                                         : project::TocTitles::kFileNames;
 }
 
 // The builder's message boxes, as lines on the error stream.
@@ -164,7 +187,7 @@ std::unique_ptr<epub::ProgressIndicator> MakeProgress(std::ostream& err, bool sh
 
 // What a run did with an interrupted one's files, told on the error stream like a failure.
 epub::Notice NoticeOn(std::ostream& err, const Command& command) {
-  return [&err, book = command.book](const std::string& text) {
+  return [&err, book = command.book()](const std::string& text) {
     err << "lintwick-cli: " << book << ": " << text << "\n";
   };
 }
@@ -178,11 +201,9 @@ int Convert(const Command& command, const epub::Book& book, const epub::OpenEpub
   inputs.project_path = PathValue(command, "--project", proposed.project_path);
   inputs.source_folder = PathValue(command, "--source", proposed.source_folder);
   inputs.template_path = PathValue(command, "--template", "");
-  inputs.toc_titles = command.Value("--toc-titles", "files") == "nav"
-                          ? project::TocTitles::kNavigation
-                          : project::TocTitles::kFileNames;
+  inputs.toc_titles = TocTitlesOf(command);
 
-  StreamPrompter prompter(err, command.book, inputs.template_path);
+  StreamPrompter prompter(err, command.book(), inputs.template_path);
   project::BuilderServices services{
       platform::SystemClock(),    platform::SystemGuidSource(), prompter,
       project::BuiltinTemplate(), platform::AppDataFolder(),    platform::WeftpressPath};
@@ -193,12 +214,13 @@ int Convert(const Command& command, const epub::Book& book, const epub::OpenEpub
     return kExitFailure;
   }
   if (!quiet) out << project::messages::kConversionComplete << "\n";
+  if (command.Has("--report")) PrintReport(epub::ReportOf(book), out);
   return kExitDone;
 }
 
 // What the places of a conversion of the book hold after an interrupted run, put in order.
 int Recover(const Command& command, std::ostream& out) {
-  const std::string book = platform::FullPath(command.book);
+  const std::string book = platform::FullPath(command.book());
   const epub::ProposedPaths proposed = epub::ProposePaths(book);
   const commit::PlaceHold hold(book, PathValue(command, "--source", proposed.source_folder),
                                PathValue(command, "--project", proposed.project_path));
@@ -206,10 +228,44 @@ int Recover(const Command& command, std::ostream& out) {
   return kExitDone;
 }
 
+// Whether a convert command converts a batch: several books, a folder, or options that only a
+// batch takes.
+bool IsBatch(const Command& command) {
+  if (command.name != "convert") return false;
+  if (command.books.size() > 1 || command.values.contains("--into") ||
+      command.values.contains("-j")) {
+    return true;
+  }
+  if (command.Has("--json") || command.Has("--fail-fast") || command.Has("--recursive")) {
+    return true;
+  }
+  return IsFolder(command.book());
+}
+
+// Throws UsageError for options that a batch cannot take.
+BatchRequest BatchRequestOf(const Command& command) {
+  for (const char* option : {"--project", "--exe", "--source", "--title", "--author"}) {
+    if (command.values.contains(option)) throw UsageError(messages::OneBookOnly(option));
+  }
+  if (command.Has("--report")) throw UsageError(messages::kReportOfOneBook);
+  BatchRequest request;
+  request.books = ListBooks(command.books, command.Has("--recursive"));
+  request.into = PathValue(command, "--into", "");
+  request.jobs = command.values.contains("-j")
+                     ? static_cast<unsigned>(std::stoi(command.values.at("-j")))
+                     : std::max(1u, std::thread::hardware_concurrency());
+  request.fail_fast = command.Has("--fail-fast");
+  request.json = command.Has("--json");
+  request.quiet = command.Has("--quiet");
+  request.template_path = PathValue(command, "--template", "");
+  request.toc_titles = TocTitlesOf(command);
+  return request;
+}
+
 int Run(const Command& command, std::ostream& out, std::ostream& err, bool show_progress) {
   if (command.name == "recover") return Recover(command, out);
   epub::Book book;
-  const epub::OpenEpubResult result = epub::OpenEpub(book, platform::FullPath(command.book));
+  const epub::OpenEpubResult result = epub::OpenEpub(book, platform::FullPath(command.book()));
   if (command.name == "info") {
     PrintInfo(book, result, command.Has("--json"), out);
     return kExitDone;
@@ -239,14 +295,17 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
     return kExitDone;
   }
   Command command;
+  std::optional<BatchRequest> batch;
   try {
     command = ParseCommand(arguments);
+    if (IsBatch(command)) batch = BatchRequestOf(command);
   } catch (const UsageError& error) {
     err << "lintwick-cli: " << error.what() << "\n" << Usage();
     return kExitUsage;
   }
+  if (batch) return RunBatch(*batch, out, err, show_progress);
   // Every failure names the book it concerns, then gives its cause where it is known.
-  const std::string subject = "lintwick-cli: " + command.book + ": ";
+  const std::string subject = "lintwick-cli: " + command.book() + ": ";
   try {
     return Run(command, out, err, show_progress);
   } catch (const platform::Interrupted& interrupted) {

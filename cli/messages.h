@@ -27,6 +27,29 @@ inline std::string BadTocTitles(std::string_view value) {
   return Concat({"--toc-titles takes \"files\" or \"nav\", not \"", value, "\""});
 }
 
+inline std::string BadJobs(std::string_view value) {
+  return Concat({"-j takes a number of books from 1 to 9999, not \"", value, "\""});
+}
+// Options of convert that only one book can take.
+inline std::string OneBookOnly(std::string_view option) {
+  return Concat({option, " names one book's paths or metadata: give one book"});
+}
+inline constexpr const char* kReportOfOneBook =
+    "--report tells of one book: give one, or --json for each book's report";
+inline std::string FolderNeedsRecursive(std::string_view folder) {
+  return Concat({"\"", folder, "\" is a folder: give --recursive to convert the books below it"});
+}
+inline std::string NoBooksIn(std::string_view folder) {
+  return Concat({"no book (*.epub) below \"", folder, "\""});
+}
+
+// Two books of one batch that would share a place; nothing is converted then.
+inline std::string PlacesClash(std::string_view first, std::string_view second,
+                               std::string_view place) {
+  return Concat({"\"", first, "\" and \"", second, "\" would both be converted into \"", place,
+                 "\"; nothing was converted"});
+}
+
 // "recover" where no interrupted run left anything.
 inline constexpr const char* kNothingToRecover = "No interrupted conversion was found there";
 // An interruption, after the conversion has been taken back.

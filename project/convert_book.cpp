@@ -10,7 +10,7 @@
 namespace lintwick::project {
 
 bool ConvertBook(const epub::Book& book, const ProjectInputs& inputs, BuilderServices& services,
-                 const ConversionDisplay& display) {
+                 const ConversionDisplay& display, unsigned writing_threads) {
   // Blanks count as a title: only an empty one is refused.
   if (inputs.title.empty()) throw std::runtime_error(messages::kEmptyTitle);
   if (display.starting) display.starting();
@@ -22,7 +22,8 @@ bool ConvertBook(const epub::Book& book, const ProjectInputs& inputs, BuilderSer
   const commit::PlaceHold hold(book.file_name, inputs.source_folder, inputs.project_path);
   if (display.notice && !hold.notice().empty()) display.notice(hold.notice());
   commit::Transaction transaction(hold);
-  epub::StageManifestFiles(book, inputs.source_folder, display.progress, transaction);
+  epub::StageManifestFiles(book, inputs.source_folder, display.progress, transaction,
+                           writing_threads);
   if (!builder.Write(book, transaction)) return false;
   transaction.Commit();
   return true;

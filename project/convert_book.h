@@ -29,8 +29,9 @@ struct ConversionDisplay {
 // project file, the source folder, every manifest item) is checked before anything reaches the
 // disk, and a failure after that leaves the source folder and the project as they were. Another
 // conversion into the same project or source folder is refused while this one runs; one that
-// was interrupted there is finished or taken back first.
+// was interrupted there is finished or taken back first. The book's files are written on at
+// most `writing_threads` threads (0: as many as the machine has cores).
 bool ConvertBook(const epub::Book& book, const ProjectInputs& inputs, BuilderServices& services,
-                 const ConversionDisplay& display);
+                 const ConversionDisplay& display, unsigned writing_threads = 0);
 
 }  // namespace lintwick::project

@@ -112,13 +112,16 @@ TEST(Cli, InfoPrintsWhatOpeningProposes) {
   const std::string weftpress_folder = "C:\\\\";
 #endif
   const Outcome json = RunCommand({"info", "--json", folder.Path("Alice.epub")});
-  EXPECT_EQ(json.out, "{\"title\": \"Alice \\\"&\\\" Co\", \"author\": \"L. C.\", \"project\": \"" +
-                          InJson(folder.Path("Alice.wfpx")) + "\", \"program\": \"" +
-                          InJson(folder.Path("Alice.exe")) + "\", \"source\": \"" +
-                          InJson(folder.Path("AliceSource/")) + "\", \"host_project\": \"" +
-                          weftpress_folder + "Alice.wfpx\", \"host_program\": \"" +
-                          weftpress_folder + "Alice.exe\", \"host_source\": \"" + weftpress_folder +
-                          "AliceSource\\\\\", \"obfuscated_fonts\": [], \"encrypted\": []}\n");
+  EXPECT_EQ(json.out,
+            "{\"title\": \"Alice \\\"&\\\" Co\", \"author\": \"L. C.\", \"project\": \"" +
+                InJson(folder.Path("Alice.wfpx")) + "\", \"program\": \"" +
+                InJson(folder.Path("Alice.exe")) + "\", \"source\": \"" +
+                InJson(folder.Path("AliceSource/")) + "\", \"host_project\": \"" +
+                weftpress_folder + "Alice.wfpx\", \"host_program\": \"" + weftpress_folder +
+                "Alice.exe\", \"host_source\": \"" + weftpress_folder +
+                "AliceSource\\\\\", \"obfuscated_fonts\": [], \"encrypted\": [], \"report\": "
+                "{\"passed_over\": [], \"fonts\": [], \"mended\": [], "
+                "\"content_root\": null}}\n");
 }
 
 #ifndef _WIN32
@@ -155,9 +158,12 @@ TEST(Cli, InfoJsonListsObfuscatedFontsAndEncryptedItems) {
   }
   WriteFile(folder.Path("b.epub"), builder.Bytes());
   const Outcome json = RunCommand({"info", folder.Path("b.epub"), "--json"});
-  EXPECT_TRUE(
-      json.out.ends_with(", \"obfuscated_fonts\": [\"Fonts/a.ttf\", \"Fonts/b.otf\"], "
-                         "\"encrypted\": [\"c.xhtml\"]}\n"))
+  EXPECT_TRUE(json.out.ends_with(
+      ", \"obfuscated_fonts\": [\"Fonts/a.ttf\", \"Fonts/b.otf\"], \"encrypted\": "
+      "[\"c.xhtml\"], \"report\": {\"passed_over\": [], \"fonts\": [{\"id\": \"f1\", "
+      "\"href\": \"Fonts/a.ttf\", \"algorithm\": \"IDPF\", \"deobfuscated\": true}, "
+      "{\"id\": \"f2\", \"href\": \"Fonts/b.otf\", \"algorithm\": \"Adobe\", "
+      "\"deobfuscated\": false}], \"mended\": [], \"content_root\": null}}\n"))
       << json.out;
 }
 
