@@ -26,11 +26,13 @@
 #include "tests/support/fixed_clock.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/window_texts.h"
 
 namespace lintwick::app {
 namespace {
 
 namespace fs = std::filesystem;
+namespace window_texts = lintwick::test::window_texts;
 using lintwick::test::ReadFile;
 using lintwick::test::TempFolder;
 using lintwick::test::WriteFile;
@@ -40,9 +42,6 @@ using platform::PathStyle;
 
 constexpr const char* kHost = "C:\\Program Files (x86)\\Weftpress 4\\wfp.exe";
 constexpr const char* kWebSite = "https://www.ostrand-software.example";
-constexpr const char* kSelectInfo = "Select the ebook in EPUB format that you want to convert:";
-constexpr const char* kConvertInfo =
-    "Choose where you want to place source files, project file and press Convert to continue:";
 constexpr const char* kComplete =
     "Conversion is complete: you can open the resulting project in Weftpress and compile it to "
     "an application.";
@@ -144,7 +143,7 @@ enum class State { kSelect, kConvert, kConvertWithOpenProject };
 
 void ExpectState(const RecordingView& view, State state) {
   const bool convert = state != State::kSelect;
-  EXPECT_EQ(view.info, convert ? kConvertInfo : kSelectInfo);
+  EXPECT_EQ(view.info, convert ? window_texts::kConvertInfo : window_texts::kSelectInfo);
   for (const Field field : {Field::ttitle, Field::tauthor, Field::fich, Field::texe, Field::tsource,
                             Field::templateedit}) {
     EXPECT_EQ(view.field_enabled.at(field), convert) << static_cast<int>(field);
