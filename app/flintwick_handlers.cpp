@@ -60,8 +60,37 @@ FlintwickHandlers::FlintwickHandlers(WindowView& view, Prompter& prompter, HostS
       path_style_(path_style) {}
 
 void FlintwickHandlers::FormCreate() {
-  CheckHostAtStartup(host_, prompter_);
+  Guarded([this] { CheckHostAtStartup(host_, prompter_); });
   EnterSelectState();
+}
+
+void FlintwickHandlers::Run(Command command) {
+  Guarded([this, command] {
+    switch (command) {
+      case Command::Button1Click:
+        return Button1Click();
+      case Command::Button2Click:
+        return Button2Click();
+      case Command::Button3Click:
+        return Button3Click();
+      case Command::bselwfpClick:
+        return bselwfpClick();
+      case Command::bselexeClick:
+        return bselexeClick();
+      case Command::bselfoldClick:
+        return bselfoldClick();
+      case Command::bseltemplateClick:
+        return bseltemplateClick();
+      case Command::Help1Click:
+        return Help1Click();
+      case Command::About1Click:
+        return About1Click();
+    }
+  });
+}
+
+void FlintwickHandlers::JvDragDrop1Drop(const std::vector<std::string>& names) {
+  Guarded([&] { OpenDroppedFile(names); });
 }
 
 void FlintwickHandlers::EnterSelectState() {
@@ -90,7 +119,7 @@ void FlintwickHandlers::Button1Click() {
   OpenChosenEpub();
 }
 
-void FlintwickHandlers::JvDragDrop1Drop(const std::vector<std::string>& names) {
+void FlintwickHandlers::OpenDroppedFile(const std::vector<std::string>& names) {
   if (names.empty()) return;
   // The dropped name stays the dialog's name: the next "1) Open epub..." preselects it.
   oepub_.file_name = platform::WithNativeSeparators(names.front(), path_style_);
@@ -103,7 +132,7 @@ void FlintwickHandlers::OpenBookFromCommandLine(const std::vector<std::string>& 
   const std::filesystem::path absolute =
       std::filesystem::absolute(platform::PathFromUtf8(arguments.front()), error);
   const std::string name = error ? arguments.front() : platform::Utf8FromPath(absolute);
-  Guarded([&] { JvDragDrop1Drop({name}); });
+  Guarded([&] { OpenDroppedFile({name}); });
 }
 
 void FlintwickHandlers::OpenChosenEpub() {

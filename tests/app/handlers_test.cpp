@@ -10,6 +10,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,7 @@ constexpr const char* kComplete =
     "Conversion is complete: you can open the resulting project in Weftpress and compile it to "
     "an application.";
 constexpr const char* kInvalidBook = "Invalid ePUB file or cannot access it.";
+constexpr const char* kHelpPage = "https://www.ostrand-software.example/help/lintwick";
 
 // The window as the handlers leave it; the moment of ProcessPendingEvents is kept as well.
 class RecordingView : public WindowView {
@@ -111,20 +114,16 @@ struct Fixture {
   }
 
   // A handler run as the window runs it: an error it raises reaches the error box.
-  void Run(void (FlintwickHandlers::*handler)()) {
-    handlers->Guarded([&] { ((*handlers).*handler)(); });
-  }
-  void Drop(const std::vector<std::string>& names) {
-    handlers->Guarded([&] { handlers->JvDragDrop1Drop(names); });
-  }
+  void Run(Command command) { handlers->Run(command); }
+  void Drop(const std::vector<std::string>& names) { handlers->JvDragDrop1Drop(names); }
   // The sample book opened through "1) Open epub...", its dialog and boxes forgotten.
   void OpenBook() {
     prompter.choices.push_back(book);
-    Run(&FlintwickHandlers::Button1Click);
+    Run(Command::Button1Click);
     prompter.boxes.clear();
     prompter.file_dialogs.clear();
   }
-  void Convert() { Run(&FlintwickHandlers::Button2Click); }
+  void Convert() { Run(Command::Button2Click); }
   bool Exists(const std::string& relative) const {
     return fs::exists(lintwick::platform::PathFromUtf8(folder.Path(relative)));
   }
@@ -214,7 +213,6 @@ const MessageBox kMissingHostWarning =
 
 std::vector<Script> Scripts() {
   using F = Fixture&;
-  using H = FlintwickHandlers;
   return {
       {"start with Weftpress", true, [](F) {}, State::kSelect, {}},
       {"start without Weftpress, No",
@@ -240,7 +238,7 @@ std::vector<Script> Scripts() {
        true,
        [](F f) {
          f.prompter.choices.push_back(std::nullopt);
-         f.Run(&H::Button1Click);
+         f.Run(Command::Button1Click);
        },
        State::kSelect,
        {},
@@ -253,7 +251,7 @@ std::vector<Script> Scripts() {
          f.view.fields[Field::ttitle] = "edited";
          WriteFile(f.folder.Path("not-a-book.epub"), "no zip archive at all");
          f.prompter.choices.push_back(f.folder.Path("not-a-book.epub"));
-         f.Run(&H::Button1Click);
+         f.Run(Command::Button1Click);
        },
        State::kConvert,
        {Box("Lintwick", kInvalidBook, BoxIcon::kError)},
@@ -265,7 +263,7 @@ std::vector<Script> Scripts() {
                        lintwick::platform::PathFromUtf8(f.folder.Path("Second.epub")));
          f.Drop({f.folder.Path("Second.epub"), f.book});
          f.prompter.choices.push_back(std::nullopt);
-         f.Run(&H::Button1Click);
+         f.Run(Command::Button1Click);
        },
        State::kConvert,
        {},
@@ -461,7 +459,7 @@ std::vector<Script> Scripts() {
          f.Convert();
          f.prompter.boxes.clear();
          f.view.fields[Field::fich] = "D:\\somewhere else\\Edited.wfpx";
-         f.Run(&H::Button3Click);
+         f.Run(Command::Button3Click);
        },
        State::kConvertWithOpenProject,
        {},
@@ -477,7 +475,7 @@ std::vector<Script> Scripts() {
          f.OpenBook();
          f.Convert();
          f.prompter.boxes.clear();
-         f.Run(&H::Button3Click);
+         f.Run(Command::Button3Click);
        },
        State::kConvertWithOpenProject,
        {Box("Lintwick",
@@ -492,7 +490,7 @@ std::vector<Script> Scripts() {
          f.OpenBook();
          f.prompter.choices.push_back(f.folder.Path("Moby.wfpx"));
          f.prompter.answers = {BoxAnswer::kYes};
-         f.Run(&H::bselwfpClick);
+         f.Run(Command::bselwfpClick);
        },
        State::kConvert,
        {Box("User Confirmation", "Update other fields automatically?", BoxIcon::kQuestion,
@@ -520,7 +518,7 @@ std::vector<Script> Scripts() {
              "B\xC3\xBC"
              "cher.wfpx");
          f.prompter.choices.push_back(std::nullopt);
-         f.Run(&H::bseltemplateClick);
+         f.Run(Command::bseltemplateClick);
        },
        State::kConvert,
        {},
@@ -538,7 +536,7 @@ std::vector<Script> Scripts() {
          f.OpenBook();
          f.prompter.choices.push_back(f.folder.Path("Moby.wfpx"));
          f.prompter.answers = {BoxAnswer::kNo};
-         f.Run(&H::bselwfpClick);
+         f.Run(Command::bselwfpClick);
        },
        State::kConvert,
        {Box("User Confirmation", "Update other fields automatically?", BoxIcon::kQuestion,
@@ -552,8 +550,8 @@ std::vector<Script> Scripts() {
          f.OpenBook();
          WriteFile(f.folder.Path("Alice.exe"), "MZ");
          f.prompter.choices = {std::nullopt, f.folder.Path("Out.exe")};
-         f.Run(&H::bselexeClick);
-         f.Run(&H::bselexeClick);
+         f.Run(Command::bselexeClick);
+         f.Run(Command::bselexeClick);
        },
        State::kConvert,
        {},
@@ -571,8 +569,8 @@ std::vector<Script> Scripts() {
        [](F f) {
          f.OpenBook();
          f.prompter.choices = {f.folder.Path("Other.wfpx"), std::nullopt};
-         f.Run(&H::bseltemplateClick);
-         f.Run(&H::bseltemplateClick);
+         f.Run(Command::bseltemplateClick);
+         f.Run(Command::bseltemplateClick);
        },
        State::kConvert,
        {},
@@ -589,9 +587,9 @@ std::vector<Script> Scripts() {
        [](F f) {
          f.OpenBook();
          f.prompter.choices = {std::nullopt, f.folder.Path("Chosen")};
-         f.Run(&H::bselfoldClick);
+         f.Run(Command::bselfoldClick);
          f.view.fields[Field::tsource] = f.folder.Path("");
-         f.Run(&H::bselfoldClick);
+         f.Run(Command::bselfoldClick);
        },
        State::kConvert,
        {},
@@ -606,7 +604,7 @@ std::vector<Script> Scripts() {
        }},
       {"help",
        true,
-       [](F f) { f.Run(&H::Help1Click); },
+       [](F f) { f.Run(Command::Help1Click); },
        State::kSelect,
        {},
        {},
@@ -616,7 +614,7 @@ std::vector<Script> Scripts() {
        }},
       {"about",
        true,
-       [](F f) { f.Run(&H::About1Click); },
+       [](F f) { f.Run(Command::About1Click); },
        State::kSelect,
        {Box("Lintwick",
             "Lintwick version 1.0\r\nCopyright (c) 2012-2025 Ostrand Software\r\n"
@@ -646,7 +644,6 @@ TEST(Handlers, EventScripts) {
 // box that follows, so that the window gives it back when the box closes.
 TEST(Handlers, TheFocusGoesToTheNextStep) {
   using F = Fixture&;
-  using H = FlintwickHandlers;
   const struct {
     const char* name;
     std::function<void(F)> events;
@@ -663,7 +660,7 @@ TEST(Handlers, TheFocusGoesToTheNextStep) {
        [](F f) {
          f.OpenBook();
          f.prompter.choices.push_back(f.folder.Path("missing.epub"));
-         f.Run(&H::Button1Click);
+         f.Run(Command::Button1Click);
        },
        {Button::Button1},
        Button::Button1},
@@ -671,7 +668,7 @@ TEST(Handlers, TheFocusGoesToTheNextStep) {
        [](F f) {
          f.OpenBook();
          f.prompter.choices.push_back(std::nullopt);
-         f.Run(&H::Button1Click);
+         f.Run(Command::Button1Click);
        },
        {},
        Button::Button2},
@@ -710,6 +707,159 @@ TEST(Handlers, TheFocusGoesToTheNextStep) {
   }
 }
 
+// The control table that both windows walk: every control in tab order with its texts, and the
+// window menu.
+TEST(ControlTable, HoldsEveryControlInTabOrderWithItsTexts) {
+  const char* order[] = {
+      "Button1",      "Button2", "Button3", "ttitle",   "tauthor",      "fich", "texe",  "tsource",
+      "templateedit", "bselwfp", "bselexe", "bselfold", "bseltemplate", "prog", "bhelp", "linfo"};
+  const std::span<const WindowControl> controls = WindowControls();
+  ASSERT_EQ(controls.size(), std::size(order));
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const WindowControl& control = controls[i];
+    SCOPED_TRACE(order[i]);
+    EXPECT_EQ(std::string(control.name), order[i]);
+    std::string text;
+    std::string tooltip;
+    std::string placeholder;
+    for (const auto& button : window_texts::kButtons) {
+      if (control.kind == ControlKind::kButton && control.name == std::string(button.name)) {
+        text = button.caption;
+        tooltip = button.tooltip;
+      }
+    }
+    for (const auto& field : window_texts::kFields) {
+      if (control.kind == ControlKind::kField && control.name == std::string(field.name)) {
+        text = field.label;
+        placeholder = field.placeholder;
+      }
+    }
+    EXPECT_EQ(control.text, text);
+    EXPECT_EQ(control.tooltip, tooltip);
+    EXPECT_EQ(control.placeholder, placeholder);
+  }
+  EXPECT_EQ(controls[13].kind, ControlKind::kProgressBar);
+  EXPECT_EQ(controls[15].kind, ControlKind::kInfoLabel);
+
+  const std::pair<Button, const char*> buttons[] = {
+      {Button::Button1, "Button1"},           {Button::Button2, "Button2"},
+      {Button::Button3, "Button3"},           {Button::bselwfp, "bselwfp"},
+      {Button::bselexe, "bselexe"},           {Button::bselfold, "bselfold"},
+      {Button::bseltemplate, "bseltemplate"}, {Button::bhelp, "bhelp"}};
+  for (const auto& [button, name] : buttons) EXPECT_EQ(std::string(ControlOf(button).name), name);
+  const std::pair<Field, const char*> fields[] = {
+      {Field::ttitle, "ttitle"},   {Field::tauthor, "tauthor"},
+      {Field::fich, "fich"},       {Field::texe, "texe"},
+      {Field::tsource, "tsource"}, {Field::templateedit, "templateedit"}};
+  for (const auto& [field, name] : fields) EXPECT_EQ(std::string(ControlOf(field).name), name);
+
+  const std::span<const MenuEntry> menu = WindowMenu();
+  ASSERT_EQ(menu.size(), 2u);
+  EXPECT_EQ(std::string(menu[0].name), "Help1");
+  EXPECT_EQ(std::string(menu[0].text), window_texts::kHelpEntry);
+  EXPECT_EQ(std::string(menu[0].shortcut), window_texts::kHelpShortcut);
+  EXPECT_EQ(std::string(menu[1].name), "About1");
+  EXPECT_EQ(std::string(menu[1].text), window_texts::kAboutEntry);
+  EXPECT_EQ(std::string(menu[1].shortcut), "");
+}
+
+// What each button and menu entry of the table runs, seen by its effect with a book open.
+TEST(ControlTable, EveryButtonAndMenuEntryRunsItsHandler) {
+  using F = Fixture&;
+  const auto dialog = [](F f, const char* name) {
+    return f.prompter.file_dialogs.size() == 1 && f.prompter.file_dialogs[0].name == name;
+  };
+  const auto help_opened = [](F f) { return f.host.pages == std::vector<std::string>{kHelpPage}; };
+  const std::map<std::string, std::function<bool(F)>> effects = {
+      {"Button1", [&](F f) { return dialog(f, "oepub"); }},
+      {"Button2", [](F f) { return f.prompter.boxes == std::vector{PlainBox(kComplete)}; }},
+      {"Button3", [](F f) { return f.host.started.size() == 1; }},
+      {"bselwfp", [&](F f) { return dialog(f, "swfp"); }},
+      {"bselexe", [&](F f) { return dialog(f, "spack"); }},
+      {"bselfold", [](F f) { return f.prompter.folder_requests.size() == 1; }},
+      {"bseltemplate", [&](F f) { return dialog(f, "owfp"); }},
+      {"bhelp", help_opened},
+      {"Help1", help_opened},
+      {"About1",
+       [](F f) {
+         return f.prompter.boxes.size() == 1 &&
+                f.prompter.boxes[0].text.rfind("Lintwick version 1.0\r\n", 0) == 0;
+       }},
+  };
+  std::vector<std::pair<std::string, Command>> commands;
+  for (const WindowControl& control : WindowControls()) {
+    if (control.kind == ControlKind::kButton) commands.emplace_back(control.name, control.command);
+  }
+  for (const MenuEntry& entry : WindowMenu()) commands.emplace_back(entry.name, entry.command);
+  ASSERT_EQ(commands.size(), effects.size());
+  for (const auto& [name, command] : commands) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(effects.contains(name));
+    Fixture f;
+    f.OpenBook();
+    f.Run(command);
+    EXPECT_TRUE(effects.at(name)(f));
+  }
+}
+
+// Every way into the handlers runs as the application's error handler would: what fails in a
+// dialog, a box or the system is shown in the error box, and nothing reaches the window's event
+// loop.
+TEST(Handlers, EveryEntryPointShowsItsErrorInTheErrorBox) {
+  using F = Fixture&;
+  const auto failing_dialogs = [](F f) {
+    f.prompter.on_dialog = [] { throw std::runtime_error("The dialog cannot be shown"); };
+  };
+  const auto failing_boxes = [](F f) {
+    f.prompter.on_show = [](const MessageBox& box) {
+      if (box.icon != BoxIcon::kError) throw std::runtime_error("The box cannot be shown");
+    };
+  };
+  const auto failing_system = [](F f) {
+    f.host.on_start = [] { throw std::runtime_error("The system refuses"); };
+  };
+  const char* kDialog = "The dialog cannot be shown.";
+  const char* kBox = "The box cannot be shown.";
+  const char* kSystem = "The system refuses.";
+  const struct {
+    const char* name;
+    std::function<void(F)> failure;
+    std::function<void(F)> event;
+    const char* message;
+  } cases[] = {
+      {"the start's host check", failing_boxes,
+       [](F f) {
+         f.host.registry.clear();
+         f.handlers->FormCreate();
+       },
+       kBox},
+      {"Button1Click", failing_dialogs, [](F f) { f.Run(Command::Button1Click); }, kDialog},
+      {"Button2Click", failing_boxes, [](F f) { f.Run(Command::Button2Click); }, kBox},
+      {"Button3Click", failing_system, [](F f) { f.Run(Command::Button3Click); }, kSystem},
+      {"bselwfpClick", failing_dialogs, [](F f) { f.Run(Command::bselwfpClick); }, kDialog},
+      {"bselexeClick", failing_dialogs, [](F f) { f.Run(Command::bselexeClick); }, kDialog},
+      {"bselfoldClick", failing_dialogs, [](F f) { f.Run(Command::bselfoldClick); }, kDialog},
+      {"bseltemplateClick", failing_dialogs, [](F f) { f.Run(Command::bseltemplateClick); },
+       kDialog},
+      {"Help1Click", failing_system, [](F f) { f.Run(Command::Help1Click); }, kSystem},
+      {"About1Click", failing_boxes, [](F f) { f.Run(Command::About1Click); }, kBox},
+      {"a drop", [](F) {}, [](F f) { f.handlers->JvDragDrop1Drop({f.folder.Path("gone.epub")}); },
+       kInvalidBook},
+      {"the command line", [](F) {},
+       [](F f) { f.handlers->OpenBookFromCommandLine({f.folder.Path("gone.epub")}); },
+       kInvalidBook},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    f.OpenBook();
+    c.failure(f);
+    EXPECT_NO_THROW(c.event(f));
+    ASSERT_FALSE(f.prompter.boxes.empty());
+    EXPECT_EQ(f.prompter.boxes.back(), Box("Lintwick", c.message, BoxIcon::kError));
+  }
+}
+
 TEST(Handlers, YesToTheMissingHostWarningOpensTheWebSite) {
   Fixture f(false);
   // FormCreate has run: answer again with Yes.
@@ -725,19 +875,19 @@ TEST(Handlers, WindowsPathsFromDialogsAndDropsTakeBackslashes) {
   f.OpenBook();
   f.prompter.choices = {"C:/Books/Alice.wfpx"};
   f.prompter.answers = {BoxAnswer::kYes};
-  f.Run(&FlintwickHandlers::bselwfpClick);
+  f.Run(Command::bselwfpClick);
   EXPECT_EQ(f.view.FieldText(Field::fich), "C:\\Books\\Alice.wfpx");
   EXPECT_EQ(f.view.FieldText(Field::texe), "C:\\Books\\Alice.exe");
   EXPECT_EQ(f.view.FieldText(Field::tsource), "C:\\Books\\AliceSource\\");
 
   f.prompter.choices = {"D:/Out/My Program.exe", "D:/Out/template.wfpx"};
-  f.Run(&FlintwickHandlers::bselexeClick);
-  f.Run(&FlintwickHandlers::bseltemplateClick);
+  f.Run(Command::bselexeClick);
+  f.Run(Command::bseltemplateClick);
   EXPECT_EQ(f.view.FieldText(Field::texe), "D:\\Out\\My Program.exe");
   EXPECT_EQ(f.view.FieldText(Field::templateedit), "D:\\Out\\template.wfpx");
 
   f.prompter.choices = {"E:/"};
-  f.Run(&FlintwickHandlers::bselfoldClick);
+  f.Run(Command::bselfoldClick);
   EXPECT_EQ(f.view.FieldText(Field::tsource), "E:\\");
 
   // The dropped name is kept as the dialog's name in Windows form, whether or not it opens.
