@@ -26,6 +26,19 @@ constexpr Field kFields[] = {Field::ttitle, Field::tauthor, Field::fich,
 constexpr Button kBrowseButtons[] = {Button::bselwfp, Button::bselexe, Button::bselfold,
                                      Button::bseltemplate};
 
+// Sets a flag for the life of a scope, whichever way the scope is left.
+class BusyWhileInScope {
+ public:
+  explicit BusyWhileInScope(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+  ~BusyWhileInScope() { flag_ = was_; }
+  BusyWhileInScope(const BusyWhileInScope&) = delete;
+  BusyWhileInScope& operator=(const BusyWhileInScope&) = delete;
+
+ private:
+  bool& flag_;
+  bool was_;
+};
+
 }  // namespace
 
 std::string ProgramPathFor(const std::string& project_path) {
@@ -153,6 +166,8 @@ void FlintwickHandlers::OpenChosenEpub() {
 }
 
 void FlintwickHandlers::Button2Click() {
+  // Until the handler returns, its boxes included: the window it works with must stay.
+  const BusyWhileInScope busy(converting_);
   view_.SetButtonEnabled(Button::Button2, false);
   view_.SetHourglassCursor(true);
   try {

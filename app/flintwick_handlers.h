@@ -53,6 +53,10 @@ class FlintwickHandlers : private project::BuilderPrompter {
   // from the current folder.
   void OpenBookFromCommandLine(const std::vector<std::string>& arguments);
 
+  // True while "2) Convert" runs: the window must not close then, or the conversion would be cut
+  // off half-way.
+  bool Busy() const { return converting_; }
+
   const FileChooser& oepub() const { return oepub_; }
   const FileChooser& swfp() const { return swfp_; }
   const FileChooser& spack() const { return spack_; }
@@ -114,6 +118,7 @@ class FlintwickHandlers : private project::BuilderPrompter {
   FileChooser swfp_ = MakeSwfp();
   FileChooser spack_ = MakeSpack();
   FileChooser owfp_ = MakeOwfp();
+  bool converting_ = false;
 };
 
 // The program path that project Browse derives from the project path: every ".wfpx" replaced by

@@ -197,7 +197,7 @@ void Tflintwick::dropEvent(QDropEvent* event) {
 
 void Tflintwick::closeEvent(QCloseEvent* event) {
   // A close asked for while a conversion runs must not cut it off half-way.
-  if (hourglass_) {
+  if (handlers_->Busy()) {
     event->ignore();
     return;
   }

@@ -557,8 +557,9 @@ LRESULT Tflintwick::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     }
     case WM_CLOSE:
-      // A close that waited while a conversion ran must not cut it off half-way.
-      if (hourglass_) return 0;
+      // A close asked for while a conversion runs (the close button and the system menu's Close
+      // come here too) must not cut it off half-way.
+      if (handlers_ != nullptr && handlers_->Busy()) return 0;
       DestroyWindow(window_);
       PostQuitMessage(0);
       return 0;

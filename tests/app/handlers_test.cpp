@@ -860,6 +860,58 @@ TEST(Handlers, EveryEntryPointShowsItsErrorInTheErrorBox) {
   }
 }
 
+// The windows refuse a close while a conversion runs, asking Busy(): it holds from the click on
+// "2) Convert" until its handler returns, its boxes included, whichever way it ends; at no other
+// time.
+TEST(Handlers, AConversionIsBusyUntilItsHandlerReturns) {
+  using F = Fixture&;
+  const struct {
+    const char* name;
+    std::function<void(F)> before;
+    Command command;
+    bool busy_while_running;  // also while its pending events are handled
+  } cases[] = {
+      {"a conversion", [](F) {}, Command::Button2Click, true},
+      {"a conversion without a title", [](F f) { f.view.fields[Field::ttitle] = ""; },
+       Command::Button2Click, true},
+      {"a conversion whose builder fails",
+       [](F f) {
+         WriteFile(f.folder.Path("broken.wfpx"), "no archive");
+         f.view.fields[Field::templateedit] = f.folder.Path("broken.wfpx");
+       },
+       Command::Button2Click, true},
+      {"a conversion whose box fails",
+       [](F f) {
+         f.prompter.on_show = [&f](const MessageBox& box) {
+           EXPECT_TRUE(f.handlers->Busy());
+           if (box.icon == BoxIcon::kNone) throw std::runtime_error("The box cannot be shown");
+         };
+       },
+       Command::Button2Click, true},
+      {"the About box", [](F) {}, Command::About1Click, false},
+      {"the project chooser", [](F) {}, Command::bselwfpClick, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    EXPECT_FALSE(f.handlers->Busy());
+    f.OpenBook();
+    EXPECT_FALSE(f.handlers->Busy());
+    c.before(f);
+    std::vector<bool> close_refused;
+    f.view.on_pending = [&] { close_refused.push_back(f.handlers->Busy()); };
+    f.prompter.on_show = [&, then = f.prompter.on_show](const MessageBox& box) {
+      close_refused.push_back(f.handlers->Busy());
+      if (then) then(box);
+    };
+    f.prompter.on_dialog = [&] { close_refused.push_back(f.handlers->Busy()); };
+    f.Run(c.command);
+    ASSERT_FALSE(close_refused.empty());
+    for (const bool refused : close_refused) EXPECT_EQ(refused, c.busy_while_running);
+    EXPECT_FALSE(f.handlers->Busy());
+  }
+}
+
 TEST(Handlers, YesToTheMissingHostWarningOpensTheWebSite) {
   Fixture f(false);
   // FormCreate has run: answer again with Yes.

@@ -73,47 +73,36 @@ bool IsBold(HWND control) {
   return description.lfWeight >= FW_BOLD;
 }
 
-// Posts a message to a window of its own when the mouse button is released over `button`, just
-// before the button reports its click; the message waits in the queue until the window handles
-// pending messages, and records what `look` sees then.
-class ConversionProbe {
+// Runs `act` while a conversion handles its pending messages: posts a message to a window of its
+// own when the mouse button is released over `button`, just before the button reports its click;
+// the message waits in the queue until the window handles pending messages, and `act` runs then.
+class DuringConversion {
  public:
-  struct Moment {
-    bool hourglass;
-    bool bar_visible;
-    bool convert_enabled;
-    bool extracted;
-  };
-
-  ConversionProbe(HWND button, std::function<Moment()> look)
-      : button_(button), look_(std::move(look)) {
+  DuringConversion(HWND button, std::function<void()> act) : button_(button), act_(std::move(act)) {
     probe_ =
         CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     SetWindowSubclass(probe_, ProbeProc, 1, reinterpret_cast<DWORD_PTR>(this));
     SetWindowSubclass(button_, ButtonProc, 1, reinterpret_cast<DWORD_PTR>(this));
   }
-  ~ConversionProbe() {
+  ~DuringConversion() {
     RemoveWindowSubclass(button_, ButtonProc, 1);
     DestroyWindow(probe_);
   }
-  ConversionProbe(const ConversionProbe&) = delete;
-  ConversionProbe& operator=(const ConversionProbe&) = delete;
-
-  std::vector<Moment> seen;
+  DuringConversion(const DuringConversion&) = delete;
+  DuringConversion& operator=(const DuringConversion&) = delete;
 
  private:
   static LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                                      UINT_PTR, DWORD_PTR self) {
     if (message == WM_LBUTTONUP) {
-      PostMessageW(reinterpret_cast<ConversionProbe*>(self)->probe_, WM_APP, 0, 0);
+      PostMessageW(reinterpret_cast<DuringConversion*>(self)->probe_, WM_APP, 0, 0);
     }
     return DefSubclassProc(window, message, wparam, lparam);
   }
   static LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                                     UINT_PTR, DWORD_PTR self) {
     if (message == WM_APP) {
-      auto* probe = reinterpret_cast<ConversionProbe*>(self);
-      probe->seen.push_back(probe->look_());
+      reinterpret_cast<DuringConversion*>(self)->act_();
       return 0;
     }
     if (message == WM_NCDESTROY) RemoveWindowSubclass(window, ProbeProc, 1);
@@ -122,7 +111,7 @@ class ConversionProbe {
 
   HWND button_;
   HWND probe_ = nullptr;
-  std::function<Moment()> look_;
+  std::function<void()> act_;
 };
 
 // A window of the program on the display, with a temporary folder that holds the sample book.
@@ -485,10 +474,16 @@ TEST_F(NativeWindow, OpenTypeConvertAndOpenProject) {
 
   // What the window looks like while the conversion runs: seen by a message that was waiting
   // when "2) Convert" was clicked, handled once just before the extraction.
-  ConversionProbe probe(Control("Button2"), [&] {
-    return ConversionProbe::Moment{window_->hourglass(), IsWindowVisible(Control("prog")) != FALSE,
-                                   IsWindowEnabled(Control("Button2")) != FALSE,
-                                   Exists("AliceSource")};
+  struct Moment {
+    bool hourglass;
+    bool bar_visible;
+    bool convert_enabled;
+    bool extracted;
+  };
+  std::vector<Moment> seen;
+  const DuringConversion probe(Control("Button2"), [&] {
+    seen.push_back({window_->hourglass(), IsWindowVisible(Control("prog")) != FALSE,
+                    IsWindowEnabled(Control("Button2")) != FALSE, Exists("AliceSource")});
   });
   bool bar_at_box = false;
   bool hourglass_at_box = true;
@@ -497,11 +492,11 @@ TEST_F(NativeWindow, OpenTypeConvertAndOpenProject) {
     hourglass_at_box = window_->hourglass();
   };
   Click("Button2");
-  ASSERT_EQ(probe.seen.size(), 1u);
-  EXPECT_TRUE(probe.seen[0].hourglass);
-  EXPECT_TRUE(probe.seen[0].bar_visible);
-  EXPECT_FALSE(probe.seen[0].convert_enabled);
-  EXPECT_FALSE(probe.seen[0].extracted);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_TRUE(seen[0].hourglass);
+  EXPECT_TRUE(seen[0].bar_visible);
+  EXPECT_FALSE(seen[0].convert_enabled);
+  EXPECT_FALSE(seen[0].extracted);
   EXPECT_FALSE(IsBold(Control("ttitleLabel")));
   ASSERT_EQ(prompter_.boxes.size(), 1u);
   EXPECT_EQ(prompter_.boxes[0], PlainBox(kComplete));
@@ -518,6 +513,41 @@ TEST_F(NativeWindow, OpenTypeConvertAndOpenProject) {
   ASSERT_EQ(host_.started.size(), 1u);
   EXPECT_EQ(host_.started[0].first, kHost);
   EXPECT_EQ(host_.started[0].second, folder_.Path("Alice.wfpx"));
+}
+
+// A close asked for while the conversion runs must not cut it off: neither WM_CLOSE, as another
+// program or the desktop's logging out sends it, nor the system menu's Close. The window stays and
+// the conversion ends whole; once it is over, a close ends the window.
+TEST_F(NativeWindow, ACloseDuringTheConversionIsRefused) {
+  const struct {
+    const char* name;
+    UINT message;
+    WPARAM wparam;
+  } closes[] = {{"WM_CLOSE", WM_CLOSE, 0}, {"the system menu's Close", WM_SYSCOMMAND, SC_CLOSE}};
+  for (const auto& close : closes) {
+    SCOPED_TRACE(close.name);
+    // Also keeps the clicks on "2) Convert" from making a double click.
+    OpenBook();
+    bool asked = false;
+    bool stayed = false;
+    {
+      const DuringConversion during(Control("Button2"), [&] {
+        asked = true;
+        SendMessageW(window_->hwnd(), close.message, close.wparam, 0);
+        stayed = window_->hwnd() != nullptr && IsWindowVisible(window_->hwnd());
+      });
+      Click("Button2");
+    }
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(stayed);
+    ASSERT_NE(window_->hwnd(), nullptr);
+    EXPECT_EQ(prompter_.boxes, std::vector{PlainBox(kComplete)});
+    ExpectConvertState(true);
+  }
+  SendMessageW(window_->hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_EQ(window_->hwnd(), nullptr);
+  // The quit message the close posted.
+  Pump();
 }
 
 TEST_F(NativeWindow, ADropOpensTheFirstFile) {
