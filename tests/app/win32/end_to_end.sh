@@ -12,12 +12,8 @@ lintwick=$1
 standin=$2
 sample=$3
 shots=$4
-mkdir -p "$shots"
-: "${WINEPREFIX:?}" "${DISPLAY:?}"
-
-books="$WINEPREFIX/drive_c/Books"
-host_folder="$WINEPREFIX/drive_c/Program Files (x86)/Weftpress 4"
-host_key='HKLM\SOFTWARE\Ostrand Software\Weftpress 4'
+script=end-to-end
+source "$(dirname "${BASH_SOURCE[0]}")/../standin_setup.sh"
 pid=""
 
 stop_lintwick() {
@@ -30,14 +26,6 @@ stop_lintwick() {
   wine taskkill /f /im lintwick.exe </dev/null >/dev/null 2>&1 || true
 }
 trap stop_lintwick EXIT
-
-fail() {
-  echo "end-to-end: $*" >&2
-  import -window root "$shots/failure.png" 2>/dev/null || true
-  exit 1
-}
-
-source "$(dirname "${BASH_SOURCE[0]}")/../window_waits.sh"
 
 # Clicks at (x, y) of the main window's client area (656 by 395, inside Wine's own frame).
 click_client() {
@@ -53,12 +41,7 @@ start_lintwick() {
   pid=$!
 }
 
-mkdir -p "$books" "$host_folder"
-cp "$sample" "$books/sample.epub"
-cp "$standin" "$host_folder/wfp.exe"
-rm -rf "$books/sampleSource" "$books/sample.wfpx" "$books/report.txt"
-wine reg add "$host_key" /v FullPath /d 'C:\Program Files (x86)\Weftpress 4\wfp.exe' /f /reg:32 \
-  </dev/null >/dev/null 2>&1
+install_standin
 
 # Weftpress registered: the window, and no warning.
 start_lintwick
