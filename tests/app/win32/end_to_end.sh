@@ -2,8 +2,9 @@
 # The real lintwick.exe under Wine on a virtual display, driven with real mouse and keyboard input
 # (xdotool): with the stand-in Weftpress registered it shows its window without a warning; a
 # user's run (open the sample book through the file dialog, Convert, Open Project) ends with the
-# stand-in's report that every path of the project exists; without Weftpress the "Missing
-# Weftpress" question comes first. Screenshots of each step go to SHOTS.
+# stand-in's report that every path of the project exists; a book named on the command line opens
+# at once and converts; without Weftpress the "Missing Weftpress" question comes first.
+# Screenshots of each step go to SHOTS.
 #
 # Run as: end_to_end.sh LINTWICK_EXE STANDIN_EXE SAMPLE_EPUB SHOTS
 # with DISPLAY naming the virtual display, WINEPREFIX a prefix of the run and its wineserver up.
@@ -36,8 +37,9 @@ click_client() {
   xdotool mousemove $((X + frame + $1)) $((Y + HEIGHT - 395 - frame + $2)) click 1
 }
 
+# Starts lintwick.exe with the arguments given.
 start_lintwick() {
-  WEFTPRESS_STANDIN_REPORT='C:\Books\report.txt' wine "$lintwick" </dev/null >/dev/null 2>&1 &
+  WEFTPRESS_STANDIN_REPORT='C:\Books\report.txt' wine "$lintwick" "$@" </dev/null >/dev/null 2>&1 &
   pid=$!
 }
 
@@ -82,6 +84,23 @@ cat "$books/report.txt"
 grep -qx 'result: all paths exist' "$books/report.txt" || fail "the stand-in found a missing path"
 stop_lintwick
 echo "open, convert, open project: every path of the project exists"
+
+# A book named on the command line, as "Open with" hands it over, opens at once; its name has a
+# letter that the ANSI code page lacks, which only the wide command line spells.
+cp "$sample" "$books/Łódź.epub"
+rm -rf "$books/ŁódźSource" "$books/Łódź.wfpx"
+start_lintwick 'C:\Books\Łódź.epub'
+wait_for_window "Lintwick with Weftpress"
+sleep 0.5
+[ -z "$(window_named "Lintwick")" ] || fail "the book named on the command line was not opened"
+click_client 473 24
+wait_for_window "Lintwick"
+[ -f "$books/Łódź.wfpx" ] || fail "no project of the book named on the command line"
+import -window root "$shots/command-line-book.png"
+xdotool key Return
+wait_until_gone "Lintwick"
+stop_lintwick
+echo "a book named on the command line: opened at once and converted"
 
 # No Weftpress: the question before the window.
 wine reg delete "$host_key" /f /reg:32 </dev/null >/dev/null 2>&1
