@@ -23,6 +23,19 @@ constexpr Field kFields[] = {Field::ttitle, Field::tauthor, Field::fich,
 constexpr Button kBrowseButtons[] = {Button::bselwfp, Button::bselexe, Button::bselfold,
                                      Button::bseltemplate};
 
+// Sets a flag for the life of a scope, whichever way the scope is left.
+class BusyWhileInScope {
+ public:
+  explicit BusyWhileInScope(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+  ~BusyWhileInScope() { flag_ = was_; }
+  BusyWhileInScope(const BusyWhileInScope&) = delete;
+  BusyWhileInScope& operator=(const BusyWhileInScope&) = delete;
+
+ private:
+  bool& flag_;
+  bool was_;
+};
+
 }  // namespace
 
 FlintwickHandlers::FlintwickHandlers(WindowView& view, Prompter& prompter,
@@ -35,8 +48,37 @@ FlintwickHandlers::FlintwickHandlers(WindowView& view, Prompter& prompter,
       path_style_(path_style) {}
 
 void FlintwickHandlers::FormCreate() {
-  CheckWeftpressAtStartup(weftpress_, prompter_);
+  Guarded([this] { CheckWeftpressAtStartup(weftpress_, prompter_); });
   EnterSelectState();
+}
+
+void FlintwickHandlers::Run(Command command) {
+  Guarded([this, command] {
+    switch (command) {
+      case Command::Button1Click:
+        return Button1Click();
+      case Command::Button2Click:
+        return Button2Click();
+      case Command::Button3Click:
+        return Button3Click();
+      case Command::bselwfpClick:
+        return bselwfpClick();
+      case Command::bselexeClick:
+        return bselexeClick();
+      case Command::bselfoldClick:
+        return bselfoldClick();
+      case Command::bseltemplateClick:
+        return bseltemplateClick();
+      case Command::Help1Click:
+        return Help1Click();
+      case Command::About1Click:
+        return About1Click();
+    }
+  });
+}
+
+void FlintwickHandlers::JvDragDrop1Drop(const std::vector<std::string>& names) {
+  Guarded([&] { OpenDroppedFile(names); });
 }
 
 void FlintwickHandlers::EnterSelectState() {
@@ -65,7 +107,7 @@ void FlintwickHandlers::Button1Click() {
   OpenChosenEpub();
 }
 
-void FlintwickHandlers::JvDragDrop1Drop(const std::vector<std::string>& names) {
+void FlintwickHandlers::OpenDroppedFile(const std::vector<std::string>& names) {
   if (names.empty()) return;
   // The dropped name stays the dialog's name: the next "1) Open epub..." preselects it.
   oepub_.file_name = platform::WithNativeSeparators(names.front(), path_style_);
@@ -74,7 +116,7 @@ void FlintwickHandlers::JvDragDrop1Drop(const std::vector<std::string>& names) {
 
 void FlintwickHandlers::OpenBookFromCommandLine(const std::vector<std::string>& arguments) {
   if (arguments.empty() || arguments.front().empty()) return;
-  Guarded([&] { JvDragDrop1Drop({platform::FullPath(arguments.front())}); });
+  Guarded([&] { OpenDroppedFile({platform::FullPath(arguments.front())}); });
 }
 
 void FlintwickHandlers::OpenChosenEpub() {
@@ -95,6 +137,8 @@ void FlintwickHandlers::OpenChosenEpub() {
 }
 
 void FlintwickHandlers::Button2Click() {
+  // Until the handler returns, its boxes included: the window it works with must stay.
+  const BusyWhileInScope busy(converting_);
   view_.SetButtonEnabled(Button::Button2, false);
   view_.SetHourglassCursor(true);
   try {

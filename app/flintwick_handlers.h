@@ -3,6 +3,7 @@
 // Weftpress through WeftpressSystem, so tests can drive it with scripted stand-ins.
 #pragma once
 
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/file_chooser.h"
 #include "app/prompter.h"
 #include "app/weftpress.h"
+#include "app/window_controls.h"
 #include "app/window_view.h"
 #include "epub/book.h"
 #include "platform/paths.h"
@@ -36,17 +38,50 @@ class FlintwickHandlers : private project::BuilderPrompter {
                     ConversionServices services,
                     platform::PathStyle path_style = platform::kNativePathStyle);
 
+  // The entry points of the window's events. Each runs as the application's error handler
+  // would: an error it raises is shown in the error box and the window stays usable, so no
+  // error reaches the front end's event loop.
+
   // The window is being created: the Weftpress check, then SelectState.
   void FormCreate();
-
-  // "1) Open epub...": the open dialog, then the book.
-  void Button1Click();
+  // A button clicked or a menu entry chosen.
+  void Run(Command command);
   // Files dropped on the window: the first one opened without the dialog.
   void JvDragDrop1Drop(const std::vector<std::string>& names);
   // The program's arguments, once the window shows: a book named there is opened as if it had
   // been dropped, which is what a file manager's "Open with" asks for. A relative name is taken
   // from the current folder.
   void OpenBookFromCommandLine(const std::vector<std::string>& arguments);
+
+  // True while "2) Convert" runs: the window must not close then, or the conversion would be cut
+  // off half-way.
+  bool Busy() const { return converting_; }
+
+  const FileChooser& oepub() const { return oepub_; }
+  const FileChooser& swfp() const { return swfp_; }
+  const FileChooser& spack() const { return spack_; }
+  const FileChooser& owfp() const { return owfp_; }
+  const epub::Book& book() const { return book_; }
+
+ private:
+  // Runs `handler`; an error it raises is shown in the error box.
+  template <typename Handler>
+  void Guarded(Handler&& handler) {
+    try {
+      handler();
+    } catch (const std::exception& error) {
+      ShowErrorBox(error.what());
+    }
+  }
+
+  void EnterSelectState();
+  void EnterConvertState();
+
+  // The handlers, named after their control and event; Run calls them.
+  // "1) Open epub...": the open dialog, then the book.
+  void Button1Click();
+  // The first of the dropped names opened.
+  void OpenDroppedFile(const std::vector<std::string>& names);
   // "2) Convert": extraction and project; reports its own failures.
   void Button2Click();
   // "3) Open Project": Weftpress started on the project file.
@@ -58,27 +93,6 @@ class FlintwickHandlers : private project::BuilderPrompter {
   void Help1Click();
   void About1Click();
 
-  void EnterSelectState();
-  void EnterConvertState();
-
-  // Runs a handler as the application's error handler would: an error it raises is shown in the
-  // error box, and the window stays usable.
-  template <typename Handler>
-  void Guarded(Handler&& handler) {
-    try {
-      handler();
-    } catch (const std::exception& error) {
-      ShowErrorBox(error.what());
-    }
-  }
-
-  const FileChooser& oepub() const { return oepub_; }
-  const FileChooser& swfp() const { return swfp_; }
-  const FileChooser& spack() const { return spack_; }
-  const FileChooser& owfp() const { return owfp_; }
-  const epub::Book& book() const { return book_; }
-
- private:
   // The chosen book (the current file name of oepub) opened; ConvertState on success.
   void OpenChosenEpub();
   // Steps 2 to 6 of a conversion; false when the builder has shown its own failure.
@@ -104,6 +118,7 @@ class FlintwickHandlers : private project::BuilderPrompter {
   FileChooser swfp_ = MakeSwfp();
   FileChooser spack_ = MakeSpack();
   FileChooser owfp_ = MakeOwfp();
+  bool converting_ = false;
 };
 
 }  // namespace lintwick::app

@@ -1,4 +1,5 @@
-// Every text that the window and its services show, in one place.
+// Every text that the window and its services show, in one place; the captions, labels and
+// tooltips of the window's controls are in their table, window_controls.cpp.
 #pragma once
 
 #include <string>

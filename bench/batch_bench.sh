@@ -25,6 +25,7 @@ cd "$root"
 rounds=${BENCH_ROUNDS:-5}
 out=bench/out
 cores=$(nproc)
+mkdir -p "$out"
 for tool in python3 xargs /usr/bin/time; do
   command -v "$tool" >/dev/null || die "$tool is needed"
 done

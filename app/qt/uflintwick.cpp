@@ -1,5 +1,6 @@
 #include "app/qt/uflintwick.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -23,15 +24,6 @@ namespace {
 
 QRect Geometry(const layout::Place& place) {
   return {place.left, place.top, place.width, place.height};
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption,
-                        const QRect& geometry, const char* tooltip = nullptr) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-  button->setObjectName(name);
-  button->setGeometry(geometry);
-  if (tooltip != nullptr) button->setToolTip(QString::fromUtf8(tooltip));
-  return button;
 }
 
 // The names of the dropped local files, in the order the desktop gives them.
@@ -89,7 +81,6 @@ Tflintwick::Tflintwick(Prompter* prompter, WeftpressSystem& weftpress,
   progress_ = std::make_unique<ProgressBar>(*prog);
   WindowView& view = *this;
   handlers_ = std::make_unique<FlintwickHandlers>(view, *prompter, weftpress, std::move(services));
-  ConnectHandlers();
   handlers_->FormCreate();
 }
 
@@ -98,95 +89,90 @@ Tflintwick::~Tflintwick() {
 }
 
 void Tflintwick::CreateControls() {
-  // Created in tab order, which Qt follows.
-  Button1 = MakeButton(this, "Button1", "1) Open epub...", Geometry(layout::kButton1));
-  Button2 = MakeButton(this, "Button2", "2) Convert", Geometry(layout::kButton2));
-  Button3 = MakeButton(this, "Button3", "3) Open Project", Geometry(layout::kButton3));
-  ttitle = new LabelledEdit("ttitle", "Ebook Title:", this);
-  tauthor = new LabelledEdit("tauthor", "Ebook Author:", this);
-  fich = new LabelledEdit("fich", "Output Project File (.WFPX):", this);
-  texe = new LabelledEdit("texe", "Output .EXE file:", this);
-  tsource = new LabelledEdit("tsource", "Path to the source folder:", this);
-  templateedit = new LabelledEdit("templateedit", "Template WFPX file (optional)", this);
-  templateedit->SetUnfocusedPlaceholder("No template used");
-  UseMutedPlaceholder(*templateedit);
-  bselwfp = MakeButton(this, "bselwfp", "Browse...", {},
-                       "Select where you want to place your WFPX file.");
-  bselexe = MakeButton(this, "bselexe", "Browse...", {},
-                       "Select where you want to place your publication file.");
-  bselfold = MakeButton(this, "bselfold", "Browse...", {},
-                        "Select where you want to place extracted files.");
-  bseltemplate = MakeButton(this, "bseltemplate", "Browse...", {}, "Select an existing template");
-  prog = new QProgressBar(this);
-  prog->setObjectName("prog");
-  prog->setGeometry(Geometry(layout::kProgress));
-  prog->setTextVisible(false);
-  bhelp = MakeButton(this, "bhelp", "&Help", {});
-  linfo = new QLabel(this);
-  linfo->setObjectName("linfo");
-  linfo->setGeometry(Geometry(layout::kInfo));
-  linfo->setWordWrap(true);
-  linfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-  QWidget* order[] = {Button1,      Button2, Button3, ttitle,   tauthor,      fich, texe, tsource,
-                      templateedit, bselwfp, bselexe, bselfold, bseltemplate, prog, bhelp};
-  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
-
-  msys = new QMenu(this);
-  msys->setObjectName("msys");
-  Help1 = msys->addAction("&Help");
-  Help1->setObjectName("Help1");
-  Help1->setShortcut(QKeySequence(Qt::Key_F1));
-  Help1->setShortcutContext(Qt::WindowShortcut);
-  About1 = msys->addAction("About...");
-  About1->setObjectName("About1");
-  // F1 works in the whole window, not only while the menu is open.
-  addAction(Help1);
-  InstallWindowMenu(*this, *msys);
-
-  fields_ = {{Field::ttitle, ttitle},   {Field::tauthor, tauthor},
-             {Field::fich, fich},       {Field::texe, texe},
-             {Field::tsource, tsource}, {Field::templateedit, templateedit}};
-  buttons_ = {{Button::Button1, Button1},           {Button::Button2, Button2},
-              {Button::Button3, Button3},           {Button::bselwfp, bselwfp},
-              {Button::bselexe, bselexe},           {Button::bselfold, bselfold},
-              {Button::bseltemplate, bseltemplate}, {Button::bhelp, bhelp}};
+  // Created in tab order, which Qt follows; the instruction text takes no focus.
+  QWidget* previous = nullptr;
+  for (const WindowControl& control : WindowControls()) {
+    QWidget* widget = CreateControl(control);
+    if (control.kind == ControlKind::kInfoLabel) continue;
+    if (previous != nullptr) setTabOrder(previous, widget);
+    previous = widget;
+  }
+  CreateWindowMenu();
   Layout();
 }
 
-void Tflintwick::ConnectHandlers() {
-  FlintwickHandlers& handlers = *handlers_;
-  const auto on_click = [this, &handlers](QPushButton* button,
-                                          void (FlintwickHandlers::*handler)()) {
-    connect(button, &QPushButton::clicked, this,
-            [&handlers, handler] { handlers.Guarded([&] { (handlers.*handler)(); }); });
-  };
-  on_click(Button1, &FlintwickHandlers::Button1Click);
-  on_click(Button2, &FlintwickHandlers::Button2Click);
-  on_click(Button3, &FlintwickHandlers::Button3Click);
-  on_click(bselwfp, &FlintwickHandlers::bselwfpClick);
-  on_click(bselexe, &FlintwickHandlers::bselexeClick);
-  on_click(bselfold, &FlintwickHandlers::bselfoldClick);
-  on_click(bseltemplate, &FlintwickHandlers::bseltemplateClick);
-  on_click(bhelp, &FlintwickHandlers::Help1Click);
-  connect(Help1, &QAction::triggered, this,
-          [&handlers] { handlers.Guarded([&] { handlers.Help1Click(); }); });
-  connect(About1, &QAction::triggered, this,
-          [&handlers] { handlers.Guarded([&] { handlers.About1Click(); }); });
+QWidget* Tflintwick::CreateControl(const WindowControl& control) {
+  switch (control.kind) {
+    case ControlKind::kButton: {
+      auto* button = new QPushButton(QString::fromUtf8(control.text), this);
+      button->setObjectName(control.name);
+      if (*control.tooltip != '\0') button->setToolTip(QString::fromUtf8(control.tooltip));
+      connect(button, &QPushButton::clicked, this,
+              [this, command = control.command] { handlers_->Run(command); });
+      buttons_[control.button] = button;
+      return button;
+    }
+    case ControlKind::kField: {
+      auto* edit = new LabelledEdit(control.name, QString::fromUtf8(control.text), this);
+      if (*control.placeholder != '\0') {
+        edit->SetUnfocusedPlaceholder(QString::fromUtf8(control.placeholder));
+        UseMutedPlaceholder(*edit);
+      }
+      fields_[control.field] = edit;
+      return edit;
+    }
+    case ControlKind::kProgressBar:
+      prog = new QProgressBar(this);
+      prog->setObjectName(control.name);
+      prog->setTextVisible(false);
+      return prog;
+    case ControlKind::kInfoLabel:
+      linfo = new QLabel(this);
+      linfo->setObjectName(control.name);
+      linfo->setWordWrap(true);
+      linfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      return linfo;
+  }
+  return nullptr;
+}
+
+void Tflintwick::CreateWindowMenu() {
+  msys = new QMenu(this);
+  msys->setObjectName("msys");
+  for (const MenuEntry& entry : WindowMenu()) {
+    QAction* action = msys->addAction(QString::fromUtf8(entry.text));
+    action->setObjectName(entry.name);
+    connect(action, &QAction::triggered, this,
+            [this, command = entry.command] { handlers_->Run(command); });
+    if (*entry.shortcut == '\0') continue;
+    action->setShortcut(QKeySequence(QString::fromUtf8(entry.shortcut)));
+    action->setShortcutContext(Qt::WindowShortcut);
+    // The key works in the whole window, not only while the menu is open.
+    addAction(action);
+  }
+  InstallWindowMenu(*this, *msys);
 }
 
 void Tflintwick::Layout() {
   // Nothing moves vertically; the fields stretch and the right-hand buttons follow the width.
   const int stretch = width() - layout::kClientWidth;
-  LabelledEdit* edits[] = {ttitle, tauthor, fich, texe, tsource, templateedit};
+  buttons_.at(Button::Button1)->setGeometry(Geometry(layout::kButton1));
+  buttons_.at(Button::Button2)->setGeometry(Geometry(layout::kButton2));
+  buttons_.at(Button::Button3)->setGeometry(Geometry(layout::kButton3));
+  prog->setGeometry(Geometry(layout::kProgress));
+  linfo->setGeometry(Geometry(layout::kInfo));
+  const Field edits[] = {Field::ttitle, Field::tauthor, Field::fich,
+                         Field::texe,   Field::tsource, Field::templateedit};
   for (std::size_t i = 0; i < std::size(edits); ++i) {
-    edits[i]->Place({layout::kFieldLeft, layout::kFieldTops[i], layout::kFieldWidth + stretch,
-                     layout::kFieldHeight});
+    fields_.at(edits[i])->Place({layout::kFieldLeft, layout::kFieldTops[i],
+                                 layout::kFieldWidth + stretch, layout::kFieldHeight});
   }
-  QPushButton* right[] = {bselwfp, bselexe, bselfold, bseltemplate, bhelp};
+  const Button right[] = {Button::bselwfp, Button::bselexe, Button::bselfold, Button::bseltemplate,
+                          Button::bhelp};
   for (std::size_t i = 0; i < std::size(right); ++i) {
-    right[i]->setGeometry(layout::kRightButtonLeft + stretch, layout::kRightButtonTops[i],
-                          layout::kRightButtonWidth, layout::kRightButtonHeight);
+    buttons_.at(right[i])->setGeometry(layout::kRightButtonLeft + stretch,
+                                       layout::kRightButtonTops[i], layout::kRightButtonWidth,
+                                       layout::kRightButtonHeight);
   }
 }
 
@@ -207,12 +193,12 @@ void Tflintwick::dropEvent(QDropEvent* event) {
   if (event->mimeData() == nullptr) return;
   const std::vector<std::string> names = DroppedFiles(*event->mimeData());
   event->acceptProposedAction();
-  handlers_->Guarded([&] { handlers_->JvDragDrop1Drop(names); });
+  handlers_->JvDragDrop1Drop(names);
 }
 
 void Tflintwick::closeEvent(QCloseEvent* event) {
   // A close asked for while a conversion runs must not cut it off half-way.
-  if (hourglass_) {
+  if (handlers_->Busy()) {
     event->ignore();
     return;
   }

@@ -2,7 +2,6 @@
 // FlintwickHandlers, which holds the behaviour.
 #pragma once
 
-#include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -13,6 +12,7 @@
 
 #include "app/flintwick_handlers.h"
 #include "app/qt/labelled_edit.h"
+#include "app/window_controls.h"
 #include "app/window_view.h"
 
 namespace lintwick::app {
@@ -36,8 +36,10 @@ class Tflintwick : public QWidget, private WindowView {
  private:
   class ProgressBar;
 
+  // The controls of the table, each wired to its command, and the window menu.
   void CreateControls();
-  void ConnectHandlers();
+  QWidget* CreateControl(const WindowControl& control);
+  void CreateWindowMenu();
   // Places the controls that follow the window's width.
   void Layout();
 
@@ -58,25 +60,9 @@ class Tflintwick : public QWidget, private WindowView {
   std::unique_ptr<ProgressBar> progress_;
   bool hourglass_ = false;
 
-  QPushButton* Button1 = nullptr;
-  QPushButton* Button2 = nullptr;
-  QPushButton* Button3 = nullptr;
-  LabelledEdit* ttitle = nullptr;
-  LabelledEdit* tauthor = nullptr;
-  LabelledEdit* fich = nullptr;
-  LabelledEdit* texe = nullptr;
-  LabelledEdit* tsource = nullptr;
-  LabelledEdit* templateedit = nullptr;
-  QPushButton* bselwfp = nullptr;
-  QPushButton* bselexe = nullptr;
-  QPushButton* bselfold = nullptr;
-  QPushButton* bseltemplate = nullptr;
   QProgressBar* prog = nullptr;
-  QPushButton* bhelp = nullptr;
   QLabel* linfo = nullptr;
   QMenu* msys = nullptr;
-  QAction* Help1 = nullptr;
-  QAction* About1 = nullptr;
 
   std::map<Field, LabelledEdit*> fields_;
   std::map<Button, QPushButton*> buttons_;

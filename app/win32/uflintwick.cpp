@@ -1,6 +1,8 @@
 #include "app/win32/uflintwick.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "app/win32/carbon_theme.h"
 #include "app/win32/win32_prompter.h"
 #include "app/win32/window_text.h"
+#include "app/window_controls.h"
 #include "app/window_layout.h"
 #include "platform/win32/wide.h"
 
@@ -23,37 +26,12 @@ constexpr int kFirstButtonId = 101;
 constexpr int kFirstFieldId = 201;
 constexpr int kProgressId = 301;
 constexpr int kInfoId = 302;
-// Commands of the window menu `msys`: Help1 also comes from F1 through the accelerator.
-constexpr int kHelp1Id = 401;
-// System menu commands below 0xF000 are the program's; the system uses their low four bits.
-constexpr UINT kHelp1Command = 0x0100;
-constexpr UINT kAbout1Command = 0x0110;
-
-constexpr const char* kButtonNames[] = {"Button1", "Button2",  "Button3",      "bselwfp",
-                                        "bselexe", "bselfold", "bseltemplate", "bhelp"};
-constexpr const char* kFieldNames[] = {"ttitle", "tauthor", "fich",
-                                       "texe",   "tsource", "templateedit"};
-constexpr const wchar_t* kFieldLabels[] = {L"Ebook Title:",
-                                           L"Ebook Author:",
-                                           L"Output Project File (.WFPX):",
-                                           L"Output .EXE file:",
-                                           L"Path to the source folder:",
-                                           L"Template WFPX file (optional)"};
-
-struct ButtonText {
-  const wchar_t* caption;
-  const wchar_t* tooltip;  // null for none
-};
-constexpr ButtonText kButtonTexts[] = {
-    {L"1) Open epub...", nullptr},
-    {L"2) Convert", nullptr},
-    {L"3) Open Project", nullptr},
-    {L"Browse...", L"Select where you want to place your WFPX file."},
-    {L"Browse...", L"Select where you want to place your publication file."},
-    {L"Browse...", L"Select where you want to place extracted files."},
-    {L"Browse...", L"Select an existing template"},
-    {L"&Help", nullptr},
-};
+// Commands of the window menu `msys` from their shortcut keys, in the menu's order.
+constexpr int kFirstShortcutId = 401;
+// The window menu's entries in the system menu, in their order. System menu commands below
+// 0xF000 are the program's; the system uses their low four bits.
+constexpr UINT kFirstMenuCommand = 0x0100;
+constexpr UINT kMenuCommandStep = 0x0010;
 
 std::size_t Index(Button button) {
   return static_cast<std::size_t>(button);
@@ -61,6 +39,24 @@ std::size_t Index(Button button) {
 
 std::size_t Index(Field field) {
   return static_cast<std::size_t>(field);
+}
+
+// The virtual key of a shortcut as the menu names it: the window's shortcuts are function keys.
+WORD ShortcutKey(const char* name) {
+  return static_cast<WORD>(VK_F1 + std::atoi(name + 1) - 1);
+}
+
+// The accelerators of the window menu's shortcuts; null when it has none.
+HACCEL CreateShortcuts() {
+  std::vector<ACCEL> keys;
+  const std::span<const MenuEntry> menu = WindowMenu();
+  for (std::size_t i = 0; i < menu.size(); ++i) {
+    if (*menu[i].shortcut == '\0') continue;
+    keys.push_back({FVIRTKEY, ShortcutKey(menu[i].shortcut),
+                    static_cast<WORD>(kFirstShortcutId + static_cast<int>(i))});
+  }
+  if (keys.empty()) return nullptr;
+  return CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
 }
 
 HMENU ControlId(int id) {
@@ -151,8 +147,7 @@ Tflintwick::Tflintwick(HINSTANCE instance, Prompter* prompter, WeftpressSystem& 
   if (window_ == nullptr) throw std::runtime_error("The window cannot be created.");
   carbon::UseDarkTitleBar(window_);
   DragAcceptFiles(window_, TRUE);
-  const ACCEL f1 = {FVIRTKEY, VK_F1, kHelp1Id};
-  accelerators_ = CreateAcceleratorTableW(const_cast<ACCEL*>(&f1), 1);
+  accelerators_ = CreateShortcuts();
 
   CreateControls();
   InstallWindowMenu();
@@ -204,31 +199,39 @@ void Tflintwick::CreateControls() {
   // Made as the window starts, with no book open: only "1) Open epub..." and Help enabled.
   // FormCreate sets that state again, at no cost then; under Wine disabling a control once it
   // is made costs about a millisecond.
-  const auto make_button = [&](Button button) {
-    const std::size_t i = Index(button);
-    const DWORD enabled = button == Button::Button1 || button == Button::bhelp ? 0 : WS_DISABLED;
-    buttons_[i] =
-        make(L"BUTTON", kButtonTexts[i].caption, WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW | enabled,
-             places.buttons[i], kFirstButtonId + static_cast<int>(i));
+  const auto make_button = [&](const WindowControl& control) {
+    const std::size_t i = Index(control.button);
+    const DWORD enabled =
+        control.button == Button::Button1 || control.button == Button::bhelp ? 0 : WS_DISABLED;
+    buttons_[i] = make(L"BUTTON", platform::Wide(control.text).c_str(),
+                       WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW | enabled, places.buttons[i],
+                       kFirstButtonId + static_cast<int>(i));
+  };
+  const auto make_field = [&](const WindowControl& control) {
+    const std::size_t i = Index(control.field);
+    fields_[i] = std::make_unique<LabelledEdit>(window_, kFirstFieldId + static_cast<int>(i),
+                                                platform::Wide(control.text), font_, bold_font_,
+                                                places.fields[i], Scaled(layout::kLabelGap));
+    if (*control.placeholder != '\0') fields_[i]->SetCueBanner(platform::Wide(control.placeholder));
   };
   // Created in tab order, which the dialog navigation follows.
-  make_button(Button::Button1);
-  make_button(Button::Button2);
-  make_button(Button::Button3);
-  for (std::size_t i = 0; i < fields_.size(); ++i) {
-    fields_[i] = std::make_unique<LabelledEdit>(window_, kFirstFieldId + static_cast<int>(i),
-                                                kFieldLabels[i], font_, bold_font_,
-                                                places.fields[i], Scaled(layout::kLabelGap));
+  for (const WindowControl& control : WindowControls()) {
+    switch (control.kind) {
+      case ControlKind::kButton:
+        make_button(control);
+        break;
+      case ControlKind::kField:
+        make_field(control);
+        break;
+      case ControlKind::kProgressBar:
+        prog_ = make(PROGRESS_CLASSW, L"", PBS_SMOOTH, places.progress, kProgressId);
+        carbon::ApplyToProgressBar(prog_);
+        break;
+      case ControlKind::kInfoLabel:
+        linfo_ = make(L"STATIC", L"", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, places.info, kInfoId);
+        break;
+    }
   }
-  fields_[Index(Field::templateedit)]->SetCueBanner(L"No template used");
-  for (const Button button :
-       {Button::bselwfp, Button::bselexe, Button::bselfold, Button::bseltemplate}) {
-    make_button(button);
-  }
-  prog_ = make(PROGRESS_CLASSW, L"", PBS_SMOOTH, places.progress, kProgressId);
-  carbon::ApplyToProgressBar(prog_);
-  make_button(Button::bhelp);
-  linfo_ = make(L"STATIC", L"", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, places.info, kInfoId);
 }
 
 void Tflintwick::CreateTooltips() {
@@ -236,25 +239,33 @@ void Tflintwick::CreateTooltips() {
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
                              nullptr, instance_, nullptr);
   carbon::ApplyToTooltip(tooltip_);
-  for (std::size_t i = 0; i < buttons_.size(); ++i) {
-    if (kButtonTexts[i].tooltip == nullptr) continue;
+  for (const WindowControl& control : WindowControls()) {
+    if (control.kind != ControlKind::kButton || *control.tooltip == '\0') continue;
+    // The tooltip keeps a copy of the text.
+    std::wstring text = platform::Wide(control.tooltip);
     TOOLINFOW tool = {};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = window_;
-    tool.uId = reinterpret_cast<UINT_PTR>(buttons_[i]);
-    tool.lpszText = const_cast<wchar_t*>(kButtonTexts[i].tooltip);
+    tool.uId = reinterpret_cast<UINT_PTR>(buttons_[Index(control.button)]);
+    tool.lpszText = text.data();
     SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   }
   SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 }
 
 void Tflintwick::InstallWindowMenu() {
-  // "&Help" and "About..." at the top of the system menu, then a separator, then the system's.
+  // The window menu's entries at the top of the system menu, each with its shortcut key's name,
+  // then a separator, then the system's.
   const HMENU menu = GetSystemMenu(window_, FALSE);
-  InsertMenuW(menu, 0, MF_BYPOSITION | MF_STRING, kHelp1Command, L"&Help\tF1");
-  InsertMenuW(menu, 1, MF_BYPOSITION | MF_STRING, kAbout1Command, L"About...");
-  InsertMenuW(menu, 2, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+  const std::span<const MenuEntry> entries = WindowMenu();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    std::string text = entries[i].text;
+    if (*entries[i].shortcut != '\0') text += std::string("\t") + entries[i].shortcut;
+    InsertMenuW(menu, static_cast<UINT>(i), MF_BYPOSITION | MF_STRING,
+                kFirstMenuCommand + kMenuCommandStep * i, platform::Wide(text).c_str());
+  }
+  InsertMenuW(menu, static_cast<UINT>(entries.size()), MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
 }
 
 void Tflintwick::MakeFonts() {
@@ -359,25 +370,29 @@ bool Tflintwick::PreTranslate(MSG& message) {
 }
 
 HWND Tflintwick::Control(std::string_view name) const {
-  for (std::size_t i = 0; i < buttons_.size(); ++i) {
-    if (name == kButtonNames[i]) return buttons_[i];
+  for (const WindowControl& control : WindowControls()) {
+    const bool label = name == std::string(control.name) + "Label";
+    if (name != control.name && !(label && control.kind == ControlKind::kField)) continue;
+    switch (control.kind) {
+      case ControlKind::kButton:
+        return buttons_[Index(control.button)];
+      case ControlKind::kField:
+        return label ? fields_[Index(control.field)]->label()
+                     : fields_[Index(control.field)]->edit();
+      case ControlKind::kProgressBar:
+        return prog_;
+      case ControlKind::kInfoLabel:
+        return linfo_;
+    }
   }
-  for (std::size_t i = 0; i < fields_.size(); ++i) {
-    if (name == kFieldNames[i]) return fields_[i]->edit();
-    if (name == std::string(kFieldNames[i]) + "Label") return fields_[i]->label();
-  }
-  if (name == "prog") return prog_;
-  if (name == "linfo") return linfo_;
   return nullptr;
 }
 
-template <typename Handler>
-void Tflintwick::Guarded(Handler&& handler) {
-  handlers_->Guarded(std::forward<Handler>(handler));
-}
-
 void Tflintwick::OnCommand(int id, int code) {
-  if (id == kHelp1Id) return Guarded([this] { handlers_->Help1Click(); });
+  const std::span<const MenuEntry> menu = WindowMenu();
+  if (id >= kFirstShortcutId && id < kFirstShortcutId + static_cast<int>(menu.size())) {
+    return handlers_->Run(menu[static_cast<std::size_t>(id - kFirstShortcutId)].command);
+  }
   if (id >= kFirstFieldId && id < kFirstFieldId + static_cast<int>(fields_.size())) {
     // "2) Convert" is drawn as the default button while a field has the focus.
     if (code == EN_SETFOCUS || code == EN_KILLFOCUS) {
@@ -387,26 +402,8 @@ void Tflintwick::OnCommand(int id, int code) {
   }
   // A click; the second click of a double click is one too, as on the system's push buttons.
   if (code != BN_CLICKED && code != BN_DOUBLECLICKED) return;
-  FlintwickHandlers& h = *handlers_;
-  switch (id) {
-    case kFirstButtonId + static_cast<int>(Button::Button1):
-      return Guarded([&] { h.Button1Click(); });
-    case kFirstButtonId + static_cast<int>(Button::Button2):
-      return Guarded([&] { h.Button2Click(); });
-    case kFirstButtonId + static_cast<int>(Button::Button3):
-      return Guarded([&] { h.Button3Click(); });
-    case kFirstButtonId + static_cast<int>(Button::bselwfp):
-      return Guarded([&] { h.bselwfpClick(); });
-    case kFirstButtonId + static_cast<int>(Button::bselexe):
-      return Guarded([&] { h.bselexeClick(); });
-    case kFirstButtonId + static_cast<int>(Button::bselfold):
-      return Guarded([&] { h.bselfoldClick(); });
-    case kFirstButtonId + static_cast<int>(Button::bseltemplate):
-      return Guarded([&] { h.bseltemplateClick(); });
-    case kFirstButtonId + static_cast<int>(Button::bhelp):
-      return Guarded([&] { h.Help1Click(); });
-    default:
-      break;
+  if (id >= kFirstButtonId && id < kFirstButtonId + static_cast<int>(buttons_.size())) {
+    handlers_->Run(ControlOf(static_cast<Button>(id - kFirstButtonId)).command);
   }
 }
 
@@ -449,7 +446,7 @@ void Tflintwick::OnDropFiles(HDROP drop) {
     names.push_back(platform::Utf8(name));
   }
   DragFinish(drop);
-  Guarded([&] { handlers_->JvDragDrop1Drop(names); });
+  handlers_->JvDragDrop1Drop(names);
 }
 
 LRESULT CALLBACK Tflintwick::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -486,16 +483,16 @@ LRESULT Tflintwick::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SETFOCUS:
       if (RestoreFocus()) return 0;
       break;
-    case WM_SYSCOMMAND:
-      if ((wparam & 0xFFF0) == kHelp1Command) {
-        Guarded([this] { handlers_->Help1Click(); });
-        return 0;
-      }
-      if ((wparam & 0xFFF0) == kAbout1Command) {
-        Guarded([this] { handlers_->About1Click(); });
+    case WM_SYSCOMMAND: {
+      const std::span<const MenuEntry> menu = WindowMenu();
+      const WPARAM command = wparam & 0xFFF0;
+      if (command >= kFirstMenuCommand &&
+          command < kFirstMenuCommand + kMenuCommandStep * menu.size()) {
+        handlers_->Run(menu[(command - kFirstMenuCommand) / kMenuCommandStep].command);
         return 0;
       }
       break;
+    }
     case WM_DROPFILES:
       OnDropFiles(reinterpret_cast<HDROP>(wparam));
       return 0;
@@ -560,8 +557,9 @@ LRESULT Tflintwick::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     }
     case WM_CLOSE:
-      // A close that waited while a conversion ran must not cut it off half-way.
-      if (hourglass_) return 0;
+      // A close asked for while a conversion runs (the close button and the system menu's Close
+      // come here too) must not cut it off half-way.
+      if (handlers_ != nullptr && handlers_->Busy()) return 0;
       DestroyWindow(window_);
       PostQuitMessage(0);
       return 0;

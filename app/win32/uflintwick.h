@@ -61,7 +61,7 @@ class Tflintwick : private WindowView {
   Places PlacesFor(int client_width) const;
   void Layout();
   int Scaled(int pixels) const;
-  // A command of the window: a control's notification `code`, or the accelerator's.
+  // A command of the window: a control's notification `code`, or a shortcut key's.
   void OnCommand(int id, int code);
   // The button that Return presses (see DM_GETDEFID); null for none.
   HWND DefaultButton() const;
@@ -70,9 +70,6 @@ class Tflintwick : private WindowView {
   void SaveFocus();
   bool RestoreFocus();
   void OnDropFiles(HDROP drop);
-  // Runs a handler as the application's default error handler would.
-  template <typename Handler>
-  void Guarded(Handler&& handler);
 
   // WindowView
   std::string FieldText(Field field) const override;

@@ -10,6 +10,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,11 +28,13 @@
 #include "tests/support/fixed_clock.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/window_texts.h"
 
 namespace lintwick::app {
 namespace {
 
 namespace fs = std::filesystem;
+namespace window_texts = lintwick::test::window_texts;
 using lintwick::test::ReadFile;
 using lintwick::test::TempFolder;
 using lintwick::test::WriteFile;
@@ -40,13 +44,11 @@ using platform::PathStyle;
 
 constexpr const char* kWeftpressProgram = "C:\\Program Files (x86)\\Weftpress 4\\wfp.exe";
 constexpr const char* kWebSite = "https://www.ostrand-software.example";
-constexpr const char* kSelectInfo = "Select the ebook in EPUB format that you want to convert:";
-constexpr const char* kConvertInfo =
-    "Choose where you want to place source files, project file and press Convert to continue:";
 constexpr const char* kComplete =
     "Conversion is complete: you can open the resulting project in Weftpress and compile it to "
     "an application.";
 constexpr const char* kInvalidBook = "Invalid ePUB file or cannot access it.";
+constexpr const char* kHelpPage = "https://www.ostrand-software.example/help/lintwick";
 
 // The window as the handlers leave it; the moment of ProcessPendingEvents is kept as well.
 class RecordingView : public WindowView {
@@ -112,20 +114,16 @@ struct Fixture {
   }
 
   // A handler run as the window runs it: an error it raises reaches the error box.
-  void Run(void (FlintwickHandlers::*handler)()) {
-    handlers->Guarded([&] { ((*handlers).*handler)(); });
-  }
-  void Drop(const std::vector<std::string>& names) {
-    handlers->Guarded([&] { handlers->JvDragDrop1Drop(names); });
-  }
+  void Run(Command command) { handlers->Run(command); }
+  void Drop(const std::vector<std::string>& names) { handlers->JvDragDrop1Drop(names); }
   // The sample book opened through "1) Open epub...", its dialog and boxes forgotten.
   void OpenBook() {
     prompter.choices.push_back(book);
-    Run(&FlintwickHandlers::Button1Click);
+    Run(Command::Button1Click);
     prompter.boxes.clear();
     prompter.file_dialogs.clear();
   }
-  void Convert() { Run(&FlintwickHandlers::Button2Click); }
+  void Convert() { Run(Command::Button2Click); }
   bool Exists(const std::string& relative) const {
     return fs::exists(lintwick::platform::PathFromUtf8(folder.Path(relative)));
   }
@@ -144,7 +142,7 @@ enum class State { kSelect, kConvert, kConvertWithOpenProject };
 
 void ExpectState(const RecordingView& view, State state) {
   const bool convert = state != State::kSelect;
-  EXPECT_EQ(view.info, convert ? kConvertInfo : kSelectInfo);
+  EXPECT_EQ(view.info, convert ? window_texts::kConvertInfo : window_texts::kSelectInfo);
   for (const Field field : {Field::ttitle, Field::tauthor, Field::fich, Field::texe, Field::tsource,
                             Field::templateedit}) {
     EXPECT_EQ(view.field_enabled.at(field), convert) << static_cast<int>(field);
@@ -215,7 +213,6 @@ const MessageBox kMissingWeftpressWarning =
 
 std::vector<Script> Scripts() {
   using F = Fixture&;
-  using H = FlintwickHandlers;
   return {
       {"start with Weftpress", true, [](F) {}, State::kSelect, {}},
       {"start without Weftpress, No",
@@ -241,7 +238,7 @@ std::vector<Script> Scripts() {
        true,
        [](F f) {
          f.prompter.choices.push_back(std::nullopt);
-         f.Run(&H::Button1Click);
+         f.Run(Command::Button1Click);
        },
        State::kSelect,
        {},
@@ -254,7 +251,7 @@ std::vector<Script> Scripts() {
          f.view.fields[Field::ttitle] = "edited";
          WriteFile(f.folder.Path("not-a-book.epub"), "no zip archive at all");
          f.prompter.choices.push_back(f.folder.Path("not-a-book.epub"));
-         f.Run(&H::Button1Click);
+         f.Run(Command::Button1Click);
        },
        State::kConvert,
        {Box("Lintwick", kInvalidBook, BoxIcon::kError)},
@@ -266,7 +263,7 @@ std::vector<Script> Scripts() {
                        lintwick::platform::PathFromUtf8(f.folder.Path("Second.epub")));
          f.Drop({f.folder.Path("Second.epub"), f.book});
          f.prompter.choices.push_back(std::nullopt);
-         f.Run(&H::Button1Click);
+         f.Run(Command::Button1Click);
        },
        State::kConvert,
        {},
@@ -462,7 +459,7 @@ std::vector<Script> Scripts() {
          f.Convert();
          f.prompter.boxes.clear();
          f.view.fields[Field::fich] = "D:\\somewhere else\\Edited.wfpx";
-         f.Run(&H::Button3Click);
+         f.Run(Command::Button3Click);
        },
        State::kConvertWithOpenProject,
        {},
@@ -479,7 +476,7 @@ std::vector<Script> Scripts() {
          f.OpenBook();
          f.Convert();
          f.prompter.boxes.clear();
-         f.Run(&H::Button3Click);
+         f.Run(Command::Button3Click);
        },
        State::kConvertWithOpenProject,
        {Box("Lintwick",
@@ -494,7 +491,7 @@ std::vector<Script> Scripts() {
          f.OpenBook();
          f.prompter.choices.push_back(f.folder.Path("Moby.wfpx"));
          f.prompter.answers = {BoxAnswer::kYes};
-         f.Run(&H::bselwfpClick);
+         f.Run(Command::bselwfpClick);
        },
        State::kConvert,
        {Box("User Confirmation", "Update other fields automatically?", BoxIcon::kQuestion,
@@ -522,7 +519,7 @@ std::vector<Script> Scripts() {
              "B\xC3\xBC"
              "cher.wfpx");
          f.prompter.choices.push_back(std::nullopt);
-         f.Run(&H::bseltemplateClick);
+         f.Run(Command::bseltemplateClick);
        },
        State::kConvert,
        {},
@@ -540,7 +537,7 @@ std::vector<Script> Scripts() {
          f.OpenBook();
          f.prompter.choices.push_back(f.folder.Path("Moby.wfpx"));
          f.prompter.answers = {BoxAnswer::kNo};
-         f.Run(&H::bselwfpClick);
+         f.Run(Command::bselwfpClick);
        },
        State::kConvert,
        {Box("User Confirmation", "Update other fields automatically?", BoxIcon::kQuestion,
@@ -554,8 +551,8 @@ std::vector<Script> Scripts() {
          f.OpenBook();
          WriteFile(f.folder.Path("Alice.exe"), "MZ");
          f.prompter.choices = {std::nullopt, f.folder.Path("Out.exe")};
-         f.Run(&H::bselexeClick);
-         f.Run(&H::bselexeClick);
+         f.Run(Command::bselexeClick);
+         f.Run(Command::bselexeClick);
        },
        State::kConvert,
        {},
@@ -573,8 +570,8 @@ std::vector<Script> Scripts() {
        [](F f) {
          f.OpenBook();
          f.prompter.choices = {f.folder.Path("Other.wfpx"), std::nullopt};
-         f.Run(&H::bseltemplateClick);
-         f.Run(&H::bseltemplateClick);
+         f.Run(Command::bseltemplateClick);
+         f.Run(Command::bseltemplateClick);
        },
        State::kConvert,
        {},
@@ -591,9 +588,9 @@ std::vector<Script> Scripts() {
        [](F f) {
          f.OpenBook();
          f.prompter.choices = {std::nullopt, f.folder.Path("Chosen")};
-         f.Run(&H::bselfoldClick);
+         f.Run(Command::bselfoldClick);
          f.view.fields[Field::tsource] = f.folder.Path("");
-         f.Run(&H::bselfoldClick);
+         f.Run(Command::bselfoldClick);
        },
        State::kConvert,
        {},
@@ -608,7 +605,7 @@ std::vector<Script> Scripts() {
        }},
       {"help",
        true,
-       [](F f) { f.Run(&H::Help1Click); },
+       [](F f) { f.Run(Command::Help1Click); },
        State::kSelect,
        {},
        {},
@@ -618,7 +615,7 @@ std::vector<Script> Scripts() {
        }},
       {"about",
        true,
-       [](F f) { f.Run(&H::About1Click); },
+       [](F f) { f.Run(Command::About1Click); },
        State::kSelect,
        {Box("Lintwick",
             "Lintwick version 1.0\r\nCopyright (c) 2012-2025 Ostrand Software\r\n"
@@ -648,7 +645,6 @@ TEST(Handlers, EventScripts) {
 // box that follows, so that the window gives it back when the box closes.
 TEST(Handlers, TheFocusGoesToTheNextStep) {
   using F = Fixture&;
-  using H = FlintwickHandlers;
   const struct {
     const char* name;
     std::function<void(F)> events;
@@ -665,7 +661,7 @@ TEST(Handlers, TheFocusGoesToTheNextStep) {
        [](F f) {
          f.OpenBook();
          f.prompter.choices.push_back(f.folder.Path("missing.epub"));
-         f.Run(&H::Button1Click);
+         f.Run(Command::Button1Click);
        },
        {Button::Button1},
        Button::Button1},
@@ -673,7 +669,7 @@ TEST(Handlers, TheFocusGoesToTheNextStep) {
        [](F f) {
          f.OpenBook();
          f.prompter.choices.push_back(std::nullopt);
-         f.Run(&H::Button1Click);
+         f.Run(Command::Button1Click);
        },
        {},
        Button::Button2},
@@ -712,6 +708,211 @@ TEST(Handlers, TheFocusGoesToTheNextStep) {
   }
 }
 
+// The control table that both windows walk: every control in tab order with its texts, and the
+// window menu.
+TEST(ControlTable, HoldsEveryControlInTabOrderWithItsTexts) {
+  const char* order[] = {
+      "Button1",      "Button2", "Button3", "ttitle",   "tauthor",      "fich", "texe",  "tsource",
+      "templateedit", "bselwfp", "bselexe", "bselfold", "bseltemplate", "prog", "bhelp", "linfo"};
+  const std::span<const WindowControl> controls = WindowControls();
+  ASSERT_EQ(controls.size(), std::size(order));
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const WindowControl& control = controls[i];
+    SCOPED_TRACE(order[i]);
+    EXPECT_EQ(std::string(control.name), order[i]);
+    std::string text;
+    std::string tooltip;
+    std::string placeholder;
+    for (const auto& button : window_texts::kButtons) {
+      if (control.kind == ControlKind::kButton && control.name == std::string(button.name)) {
+        text = button.caption;
+        tooltip = button.tooltip;
+      }
+    }
+    for (const auto& field : window_texts::kFields) {
+      if (control.kind == ControlKind::kField && control.name == std::string(field.name)) {
+        text = field.label;
+        placeholder = field.placeholder;
+      }
+    }
+    EXPECT_EQ(control.text, text);
+    EXPECT_EQ(control.tooltip, tooltip);
+    EXPECT_EQ(control.placeholder, placeholder);
+  }
+  EXPECT_EQ(controls[13].kind, ControlKind::kProgressBar);
+  EXPECT_EQ(controls[15].kind, ControlKind::kInfoLabel);
+
+  const std::pair<Button, const char*> buttons[] = {
+      {Button::Button1, "Button1"},           {Button::Button2, "Button2"},
+      {Button::Button3, "Button3"},           {Button::bselwfp, "bselwfp"},
+      {Button::bselexe, "bselexe"},           {Button::bselfold, "bselfold"},
+      {Button::bseltemplate, "bseltemplate"}, {Button::bhelp, "bhelp"}};
+  for (const auto& [button, name] : buttons) EXPECT_EQ(std::string(ControlOf(button).name), name);
+  const std::pair<Field, const char*> fields[] = {
+      {Field::ttitle, "ttitle"},   {Field::tauthor, "tauthor"},
+      {Field::fich, "fich"},       {Field::texe, "texe"},
+      {Field::tsource, "tsource"}, {Field::templateedit, "templateedit"}};
+  for (const auto& [field, name] : fields) EXPECT_EQ(std::string(ControlOf(field).name), name);
+
+  const std::span<const MenuEntry> menu = WindowMenu();
+  ASSERT_EQ(menu.size(), 2u);
+  EXPECT_EQ(std::string(menu[0].name), "Help1");
+  EXPECT_EQ(std::string(menu[0].text), window_texts::kHelpEntry);
+  EXPECT_EQ(std::string(menu[0].shortcut), window_texts::kHelpShortcut);
+  EXPECT_EQ(std::string(menu[1].name), "About1");
+  EXPECT_EQ(std::string(menu[1].text), window_texts::kAboutEntry);
+  EXPECT_EQ(std::string(menu[1].shortcut), "");
+}
+
+// What each button and menu entry of the table runs, seen by its effect with a book open.
+TEST(ControlTable, EveryButtonAndMenuEntryRunsItsHandler) {
+  using F = Fixture&;
+  const auto dialog = [](F f, const char* name) {
+    return f.prompter.file_dialogs.size() == 1 && f.prompter.file_dialogs[0].name == name;
+  };
+  const auto help_opened = [](F f) { return f.weftpress.pages == std::vector<std::string>{kHelpPage}; };
+  const std::map<std::string, std::function<bool(F)>> effects = {
+      {"Button1", [&](F f) { return dialog(f, "oepub"); }},
+      {"Button2", [](F f) { return f.prompter.boxes == std::vector{PlainBox(kComplete)}; }},
+      {"Button3", [](F f) { return f.weftpress.started.size() == 1; }},
+      {"bselwfp", [&](F f) { return dialog(f, "swfp"); }},
+      {"bselexe", [&](F f) { return dialog(f, "spack"); }},
+      {"bselfold", [](F f) { return f.prompter.folder_requests.size() == 1; }},
+      {"bseltemplate", [&](F f) { return dialog(f, "owfp"); }},
+      {"bhelp", help_opened},
+      {"Help1", help_opened},
+      {"About1",
+       [](F f) {
+         return f.prompter.boxes.size() == 1 &&
+                f.prompter.boxes[0].text.rfind("Lintwick version 1.0\r\n", 0) == 0;
+       }},
+  };
+  std::vector<std::pair<std::string, Command>> commands;
+  for (const WindowControl& control : WindowControls()) {
+    if (control.kind == ControlKind::kButton) commands.emplace_back(control.name, control.command);
+  }
+  for (const MenuEntry& entry : WindowMenu()) commands.emplace_back(entry.name, entry.command);
+  ASSERT_EQ(commands.size(), effects.size());
+  for (const auto& [name, command] : commands) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(effects.contains(name));
+    Fixture f;
+    f.OpenBook();
+    f.Run(command);
+    EXPECT_TRUE(effects.at(name)(f));
+  }
+}
+
+// Every way into the handlers runs as the application's error handler would: what fails in a
+// dialog, a box or the system is shown in the error box, and nothing reaches the window's event
+// loop.
+TEST(Handlers, EveryEntryPointShowsItsErrorInTheErrorBox) {
+  using F = Fixture&;
+  const auto failing_dialogs = [](F f) {
+    f.prompter.on_dialog = [] { throw std::runtime_error("The dialog cannot be shown"); };
+  };
+  const auto failing_boxes = [](F f) {
+    f.prompter.on_show = [](const MessageBox& box) {
+      if (box.icon != BoxIcon::kError) throw std::runtime_error("The box cannot be shown");
+    };
+  };
+  const auto failing_system = [](F f) {
+    f.weftpress.on_start = [] { throw std::runtime_error("The system refuses"); };
+  };
+  const char* kDialog = "The dialog cannot be shown.";
+  const char* kBox = "The box cannot be shown.";
+  const char* kSystem = "The system refuses.";
+  const struct {
+    const char* name;
+    std::function<void(F)> failure;
+    std::function<void(F)> event;
+    const char* message;
+  } cases[] = {
+      {"the start's Weftpress check", failing_boxes,
+       [](F f) {
+         f.weftpress.registry.clear();
+         f.handlers->FormCreate();
+       },
+       kBox},
+      {"Button1Click", failing_dialogs, [](F f) { f.Run(Command::Button1Click); }, kDialog},
+      {"Button2Click", failing_boxes, [](F f) { f.Run(Command::Button2Click); }, kBox},
+      {"Button3Click", failing_system, [](F f) { f.Run(Command::Button3Click); }, kSystem},
+      {"bselwfpClick", failing_dialogs, [](F f) { f.Run(Command::bselwfpClick); }, kDialog},
+      {"bselexeClick", failing_dialogs, [](F f) { f.Run(Command::bselexeClick); }, kDialog},
+      {"bselfoldClick", failing_dialogs, [](F f) { f.Run(Command::bselfoldClick); }, kDialog},
+      {"bseltemplateClick", failing_dialogs, [](F f) { f.Run(Command::bseltemplateClick); },
+       kDialog},
+      {"Help1Click", failing_system, [](F f) { f.Run(Command::Help1Click); }, kSystem},
+      {"About1Click", failing_boxes, [](F f) { f.Run(Command::About1Click); }, kBox},
+      {"a drop", [](F) {}, [](F f) { f.handlers->JvDragDrop1Drop({f.folder.Path("gone.epub")}); },
+       kInvalidBook},
+      {"the command line", [](F) {},
+       [](F f) { f.handlers->OpenBookFromCommandLine({f.folder.Path("gone.epub")}); },
+       kInvalidBook},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    f.OpenBook();
+    c.failure(f);
+    EXPECT_NO_THROW(c.event(f));
+    ASSERT_FALSE(f.prompter.boxes.empty());
+    EXPECT_EQ(f.prompter.boxes.back(), Box("Lintwick", c.message, BoxIcon::kError));
+  }
+}
+
+// The windows refuse a close while a conversion runs, asking Busy(): it holds from the click on
+// "2) Convert" until its handler returns, its boxes included, whichever way it ends; at no other
+// time.
+TEST(Handlers, AConversionIsBusyUntilItsHandlerReturns) {
+  using F = Fixture&;
+  const struct {
+    const char* name;
+    std::function<void(F)> before;
+    Command command;
+    bool busy_while_running;  // also while its pending events are handled
+  } cases[] = {
+      {"a conversion", [](F) {}, Command::Button2Click, true},
+      {"a conversion without a title", [](F f) { f.view.fields[Field::ttitle] = ""; },
+       Command::Button2Click, true},
+      {"a conversion whose builder fails",
+       [](F f) {
+         WriteFile(f.folder.Path("broken.wfpx"), "no archive");
+         f.view.fields[Field::templateedit] = f.folder.Path("broken.wfpx");
+       },
+       Command::Button2Click, true},
+      {"a conversion whose box fails",
+       [](F f) {
+         f.prompter.on_show = [&f](const MessageBox& box) {
+           EXPECT_TRUE(f.handlers->Busy());
+           if (box.icon == BoxIcon::kNone) throw std::runtime_error("The box cannot be shown");
+         };
+       },
+       Command::Button2Click, true},
+      {"the About box", [](F) {}, Command::About1Click, false},
+      {"the project chooser", [](F) {}, Command::bselwfpClick, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    EXPECT_FALSE(f.handlers->Busy());
+    f.OpenBook();
+    EXPECT_FALSE(f.handlers->Busy());
+    c.before(f);
+    std::vector<bool> close_refused;
+    f.view.on_pending = [&] { close_refused.push_back(f.handlers->Busy()); };
+    f.prompter.on_show = [&, then = f.prompter.on_show](const MessageBox& box) {
+      close_refused.push_back(f.handlers->Busy());
+      if (then) then(box);
+    };
+    f.prompter.on_dialog = [&] { close_refused.push_back(f.handlers->Busy()); };
+    f.Run(c.command);
+    ASSERT_FALSE(close_refused.empty());
+    for (const bool refused : close_refused) EXPECT_EQ(refused, c.busy_while_running);
+    EXPECT_FALSE(f.handlers->Busy());
+  }
+}
+
 TEST(Handlers, YesToTheMissingWeftpressWarningOpensTheWebSite) {
   Fixture f(false);
   // FormCreate has run: answer again with Yes.
@@ -727,19 +928,19 @@ TEST(Handlers, WindowsPathsFromDialogsAndDropsTakeBackslashes) {
   f.OpenBook();
   f.prompter.choices = {"C:/Books/Alice.wfpx"};
   f.prompter.answers = {BoxAnswer::kYes};
-  f.Run(&FlintwickHandlers::bselwfpClick);
+  f.Run(Command::bselwfpClick);
   EXPECT_EQ(f.view.FieldText(Field::fich), "C:\\Books\\Alice.wfpx");
   EXPECT_EQ(f.view.FieldText(Field::texe), "C:\\Books\\Alice.exe");
   EXPECT_EQ(f.view.FieldText(Field::tsource), "C:\\Books\\AliceSource\\");
 
   f.prompter.choices = {"D:/Out/My Program.exe", "D:/Out/template.wfpx"};
-  f.Run(&FlintwickHandlers::bselexeClick);
-  f.Run(&FlintwickHandlers::bseltemplateClick);
+  f.Run(Command::bselexeClick);
+  f.Run(Command::bseltemplateClick);
   EXPECT_EQ(f.view.FieldText(Field::texe), "D:\\Out\\My Program.exe");
   EXPECT_EQ(f.view.FieldText(Field::templateedit), "D:\\Out\\template.wfpx");
 
   f.prompter.choices = {"E:/"};
-  f.Run(&FlintwickHandlers::bselfoldClick);
+  f.Run(Command::bselfoldClick);
   EXPECT_EQ(f.view.FieldText(Field::tsource), "E:\\");
 
   // The dropped name is kept as the dialog's name in Windows form, whether or not it opens.

@@ -45,10 +45,12 @@ class ScriptedPrompter : public Prompter {
   }
   bool ChooseFile(FileChooser& chooser) override {
     file_dialogs.push_back(chooser);
+    if (on_dialog) on_dialog();
     return Answer(chooser.file_name);
   }
   bool ChooseFolder(const std::string& title, std::string& folder, bool allow_new_folder) override {
     folder_requests.push_back({title, folder, allow_new_folder});
+    if (on_dialog) on_dialog();
     return Answer(folder);
   }
 
@@ -56,8 +58,12 @@ class ScriptedPrompter : public Prompter {
   std::deque<BoxAnswer> answers;
   // What the file and folder dialogs return, in order; nullopt or none left is a cancel.
   std::deque<std::optional<std::string>> choices;
-  // Called while each box is shown, to look at the window then.
+  // Called while each box is shown, to look at the window then; a test that throws from it
+  // makes the box fail.
   std::function<void(const MessageBox&)> on_show;
+  // Called while each file or folder dialog is shown; a test that throws from it makes the
+  // dialog fail.
+  std::function<void()> on_dialog;
 
   std::vector<MessageBox> boxes;
   std::vector<FileChooser> file_dialogs;
@@ -93,9 +99,13 @@ class FakeWeftpress : public WeftpressSystem {
     return mapped == weftpress_paths.end() ? std::string(path) : mapped->second;
   }
   void StartProgram(std::string_view program, std::string_view document) override {
+    if (on_start) on_start();
     started.emplace_back(program, document);
   }
-  void OpenWebPage(std::string_view address) override { pages.emplace_back(address); }
+  void OpenWebPage(std::string_view address) override {
+    if (on_start) on_start();
+    pages.emplace_back(address);
+  }
 
   // Registers Weftpress at `path` in the local machine's hive.
   void Register(const std::string& path) {
@@ -108,6 +118,9 @@ class FakeWeftpress : public WeftpressSystem {
   // The paths as Weftpress sees them, where they differ; those it cannot reach.
   std::map<std::string, std::string> weftpress_paths;
   std::set<std::string> unreachable;
+  // Called as a program is started or a web page opened; a test that throws from it makes the
+  // system's call fail.
+  std::function<void()> on_start;
   std::vector<std::pair<unsigned, std::string>> registry_reads;
   std::vector<std::pair<std::string, std::string>> started;
   std::vector<std::string> pages;

@@ -19,12 +19,8 @@ cli=$2
 standin=$3
 sample=$4
 shots=$5
-mkdir -p "$shots"
-: "${WINEPREFIX:?}" "${DISPLAY:?}"
-
-books="$WINEPREFIX/drive_c/Books"
-weftpress_folder="$WINEPREFIX/drive_c/Program Files (x86)/Weftpress 4"
-weftpress_key='HKLM\SOFTWARE\Ostrand Software\Weftpress 4'
+script="end-to-end (Linux)"
+source "$(dirname "${BASH_SOURCE[0]}")/../standin_setup.sh"
 pid=""
 
 stop_lintwick() {
@@ -35,14 +31,6 @@ stop_lintwick() {
   fi
 }
 trap stop_lintwick EXIT
-
-fail() {
-  echo "end-to-end (Linux): $*" >&2
-  import -window root "$shots/failure.png" 2>/dev/null || true
-  exit 1
-}
-
-source "$(dirname "${BASH_SOURCE[0]}")/../window_waits.sh"
 
 # Clicks at (x, y) of the main window: no window manager runs, so the window has no frame.
 click_client() {
@@ -63,12 +51,7 @@ check_report() {
   grep -qx 'result: all paths exist' "$1" || fail "the stand-in found a missing path"
 }
 
-mkdir -p "$books" "$weftpress_folder"
-cp "$sample" "$books/sample.epub"
-cp "$standin" "$weftpress_folder/wfp.exe"
-rm -rf "$books/sampleSource" "$books/sample.wfpx" "$books/report.txt"
-wine reg add "$weftpress_key" /v FullPath /d 'C:\Program Files (x86)\Weftpress 4\wfp.exe' /f /reg:32 \
-  </dev/null >/dev/null 2>&1
+install_standin
 # The registry reaches the prefix's files when the server ends.
 wineserver -k 2>/dev/null || true
 wineserver -w

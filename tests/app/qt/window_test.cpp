@@ -27,18 +27,19 @@
 #include "tests/support/fixed_clock.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/window_texts.h"
 
 namespace lintwick::app {
 namespace {
 
 namespace fs = std::filesystem;
+namespace window_texts = lintwick::test::window_texts;
 
 constexpr const char* kWeftpressProgram = "C:\\Program Files (x86)\\Weftpress 4\\wfp.exe";
 constexpr const char* kTitle = "The Lamplighter's Almanac";
 constexpr const char* kAuthor = "Edda Thornquist";
-constexpr const char* kSelectInfo = "Select the ebook in EPUB format that you want to convert:";
-constexpr const char* kConvertInfo =
-    "Choose where you want to place source files, project file and press Convert to continue:";
+using window_texts::kConvertInfo;
+using window_texts::kSelectInfo;
 constexpr const char* kComplete =
     "Conversion is complete: you can open the resulting project in Weftpress and compile it to "
     "an application.";
@@ -46,16 +47,6 @@ constexpr const char* kComplete =
 QString Q(const std::string& text) {
   return QString::fromStdString(text);
 }
-
-// Each field by its name, with its label's text.
-constexpr std::pair<const char*, const char*> kFieldLabels[] = {
-    {"ttitle", "Ebook Title:"},
-    {"tauthor", "Ebook Author:"},
-    {"fich", "Output Project File (.WFPX):"},
-    {"texe", "Output .EXE file:"},
-    {"tsource", "Path to the source folder:"},
-    {"templateedit", "Template WFPX file (optional)"},
-};
 
 }  // namespace
 
@@ -149,48 +140,32 @@ class WindowTest : public QObject {
 
   void TheWindowIsLaidOutAsDesigned() {
     Fixture f;
-    QCOMPARE(f.window->windowTitle(), QString("Lintwick with Weftpress"));
+    QCOMPARE(f.window->windowTitle(), QString(window_texts::kCaption));
     QCOMPARE(f.window->size(), QSize(656, 395));
     QCOMPARE(f.window->minimumSize(), QSize(656, 395));
-    struct Place {
-      const char* name;
-      QRect geometry;
-      const char* caption;
-      const char* tooltip;
+    const std::pair<const char*, QRect> places[] = {
+        {"Button1", {323, 8, 97, 33}},        {"Button2", {426, 8, 95, 33}},
+        {"Button3", {527, 8, 114, 33}},       {"bselwfp", {555, 171, 85, 28}},
+        {"bselexe", {555, 222, 85, 28}},      {"bselfold", {555, 278, 85, 28}},
+        {"bseltemplate", {555, 336, 85, 28}}, {"bhelp", {555, 74, 85, 28}},
     };
-    const Place places[] = {
-        {"Button1", {323, 8, 97, 33}, "1) Open epub...", ""},
-        {"Button2", {426, 8, 95, 33}, "2) Convert", ""},
-        {"Button3", {527, 8, 114, 33}, "3) Open Project", ""},
-        {"bselwfp",
-         {555, 171, 85, 28},
-         "Browse...",
-         "Select where you want to place your WFPX file."},
-        {"bselexe",
-         {555, 222, 85, 28},
-         "Browse...",
-         "Select where you want to place your publication file."},
-        {"bselfold",
-         {555, 278, 85, 28},
-         "Browse...",
-         "Select where you want to place extracted files."},
-        {"bseltemplate", {555, 336, 85, 28}, "Browse...", "Select an existing template"},
-        {"bhelp", {555, 74, 85, 28}, "&Help", ""},
-    };
-    for (const Place& place : places) {
-      QPushButton* button = f.ButtonNamed(place.name);
-      QCOMPARE(button->geometry(), place.geometry);
-      QCOMPARE(button->text(), QString(place.caption));
-      QCOMPARE(button->toolTip(), QString(place.tooltip));
+    for (const auto& [name, geometry] : places) {
+      QCOMPARE(f.ButtonNamed(name)->geometry(), geometry);
     }
-    const auto& labels = kFieldLabels;
+    for (const window_texts::ButtonText& text : window_texts::kButtons) {
+      QPushButton* button = f.ButtonNamed(text.name);
+      QCOMPARE(button->text(), QString(text.caption));
+      QCOMPARE(button->toolTip(), QString(text.tooltip));
+    }
+    const auto& fields = window_texts::kFields;
     const int tops[] = {77, 125, 178, 229, 285, 343};
-    for (std::size_t i = 0; i < std::size(labels); ++i) {
-      QLineEdit* edit = f.Edit(labels[i].first);
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+      QLineEdit* edit = f.Edit(fields[i].name);
       QCOMPARE(edit->geometry(), QRect(18, tops[i], 517, 21));
       QCOMPARE(edit->toolTip(), QString());
-      auto* label = f.Child<QLabel>((std::string(labels[i].first) + "Label").c_str());
-      QCOMPARE(label->text(), QString(labels[i].second));
+      QCOMPARE(edit->placeholderText(), QString(fields[i].placeholder));
+      auto* label = f.Child<QLabel>((std::string(fields[i].name) + "Label").c_str());
+      QCOMPARE(label->text(), QString(fields[i].label));
       QCOMPARE(label->x(), 18);
       QVERIFY(label->geometry().bottom() < tops[i]);
       QVERIFY(label->geometry().top() > (i == 0 ? 41 : tops[i - 1] + 21));
@@ -198,10 +173,6 @@ class WindowTest : public QObject {
     QCOMPARE(f.Child<QProgressBar>("prog")->geometry(), QRect(323, 47, 317, 17));
     QCOMPARE(f.Child<QLabel>("linfo")->geometry(), QRect(18, 8, 299, 33));
     QVERIFY(f.Child<QLabel>("linfo")->wordWrap());
-    QCOMPARE(f.Edit("templateedit")->placeholderText(), QString("No template used"));
-    for (const char* name : {"ttitle", "tauthor", "fich", "texe", "tsource"}) {
-      QCOMPARE(f.Edit(name)->placeholderText(), QString());
-    }
     QCOMPARE(f.window->font().pixelSize(), 11);
   }
 
@@ -658,9 +629,10 @@ class WindowTest : public QObject {
     QVERIFY(msys != nullptr);
     const QList<QAction*> actions = msys->actions();
     QCOMPARE(actions.size(), 2);
-    QCOMPARE(actions[0]->text(), QString("&Help"));
+    QCOMPARE(actions[0]->text(), QString(window_texts::kHelpEntry));
     QCOMPARE(actions[0]->shortcut(), QKeySequence(Qt::Key_F1));
-    QCOMPARE(actions[1]->text(), QString("About..."));
+    QCOMPARE(actions[0]->shortcut().toString(), QString(window_texts::kHelpShortcut));
+    QCOMPARE(actions[1]->text(), QString(window_texts::kAboutEntry));
     QCOMPARE(f.window->contextMenuPolicy(), Qt::CustomContextMenu);
   }
 
@@ -699,23 +671,16 @@ class WindowTest : public QObject {
   // by its label, a button by its caption without the "&".
   void EveryControlHasTheNameAScreenReaderReads() {
     Fixture f;
-    std::vector<std::pair<const char*, const char*>> names(std::begin(kFieldLabels),
-                                                           std::end(kFieldLabels));
-    names.insert(names.end(), {
-                                  {"Button1", "1) Open epub..."},
-                                  {"Button2", "2) Convert"},
-                                  {"Button3", "3) Open Project"},
-                                  {"bselwfp", "Browse..."},
-                                  {"bselexe", "Browse..."},
-                                  {"bselfold", "Browse..."},
-                                  {"bseltemplate", "Browse..."},
-                                  {"bhelp", "Help"},
-                                  {"linfo", kSelectInfo},
-                              });
+    std::vector<std::pair<std::string, std::string>> names = {{"linfo", kSelectInfo}};
+    for (const auto& field : window_texts::kFields) names.emplace_back(field.name, field.label);
+    for (const auto& button : window_texts::kButtons) {
+      names.emplace_back(button.name, window_texts::Spoken(button.caption));
+    }
     for (const auto& [name, expected] : names) {
-      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(f.Child(name));
-      QVERIFY2(accessible != nullptr, name);
-      QCOMPARE(accessible->text(QAccessible::Name), QString(expected));
+      QAccessibleInterface* accessible =
+          QAccessible::queryAccessibleInterface(f.Child(name.c_str()));
+      QVERIFY2(accessible != nullptr, name.c_str());
+      QCOMPARE(accessible->text(QAccessible::Name), Q(expected));
     }
   }
 
@@ -764,7 +729,8 @@ class WindowTest : public QObject {
     QTRY_VERIFY(f.Edit("ttitle")->hasFocus());
     QVERIFY(!label->font().bold());
     QVERIFY(f.Child<QLabel>("ttitleLabel")->font().bold());
-    QCOMPARE(f.Edit("templateedit")->placeholderText(), QString("No template used"));
+    QCOMPARE(f.Edit("templateedit")->placeholderText(),
+             QString(window_texts::kTemplatePlaceholder));
   }
 };
 

@@ -2,8 +2,9 @@
 # The real lintwick.exe under Wine on a virtual display, driven with real mouse and keyboard input
 # (xdotool): with the stand-in Weftpress registered it shows its window without a warning; a
 # user's run (open the sample book through the file dialog, Convert, Open Project) ends with the
-# stand-in's report that every path of the project exists; without Weftpress the "Missing
-# Weftpress" question comes first. Screenshots of each step go to SHOTS.
+# stand-in's report that every path of the project exists; a book named on the command line opens
+# at once and converts; without Weftpress the "Missing Weftpress" question comes first.
+# Screenshots of each step go to SHOTS.
 #
 # Run as: end_to_end.sh LINTWICK_EXE STANDIN_EXE SAMPLE_EPUB SHOTS
 # with DISPLAY naming the virtual display, WINEPREFIX a prefix of the run and its wineserver up.
@@ -12,12 +13,8 @@ lintwick=$1
 standin=$2
 sample=$3
 shots=$4
-mkdir -p "$shots"
-: "${WINEPREFIX:?}" "${DISPLAY:?}"
-
-books="$WINEPREFIX/drive_c/Books"
-weftpress_folder="$WINEPREFIX/drive_c/Program Files (x86)/Weftpress 4"
-weftpress_key='HKLM\SOFTWARE\Ostrand Software\Weftpress 4'
+script=end-to-end
+source "$(dirname "${BASH_SOURCE[0]}")/../standin_setup.sh"
 pid=""
 
 stop_lintwick() {
@@ -31,14 +28,6 @@ stop_lintwick() {
 }
 trap stop_lintwick EXIT
 
-fail() {
-  echo "end-to-end: $*" >&2
-  import -window root "$shots/failure.png" 2>/dev/null || true
-  exit 1
-}
-
-source "$(dirname "${BASH_SOURCE[0]}")/../window_waits.sh"
-
 # Clicks at (x, y) of the main window's client area (656 by 395, inside Wine's own frame).
 click_client() {
   local window
@@ -48,17 +37,13 @@ click_client() {
   xdotool mousemove $((X + frame + $1)) $((Y + HEIGHT - 395 - frame + $2)) click 1
 }
 
+# Starts lintwick.exe with the arguments given.
 start_lintwick() {
-  WEFTPRESS_STANDIN_REPORT='C:\Books\report.txt' wine "$lintwick" </dev/null >/dev/null 2>&1 &
+  WEFTPRESS_STANDIN_REPORT='C:\Books\report.txt' wine "$lintwick" "$@" </dev/null >/dev/null 2>&1 &
   pid=$!
 }
 
-mkdir -p "$books" "$weftpress_folder"
-cp "$sample" "$books/sample.epub"
-cp "$standin" "$weftpress_folder/wfp.exe"
-rm -rf "$books/sampleSource" "$books/sample.wfpx" "$books/report.txt"
-wine reg add "$weftpress_key" /v FullPath /d 'C:\Program Files (x86)\Weftpress 4\wfp.exe' /f /reg:32 \
-  </dev/null >/dev/null 2>&1
+install_standin
 
 # Weftpress registered: the window, and no warning.
 start_lintwick
@@ -99,6 +84,23 @@ cat "$books/report.txt"
 grep -qx 'result: all paths exist' "$books/report.txt" || fail "the stand-in found a missing path"
 stop_lintwick
 echo "open, convert, open project: every path of the project exists"
+
+# A book named on the command line, as "Open with" hands it over, opens at once; its name has a
+# letter that the ANSI code page lacks, which only the wide command line spells.
+cp "$sample" "$books/Łódź.epub"
+rm -rf "$books/ŁódźSource" "$books/Łódź.wfpx"
+start_lintwick 'C:\Books\Łódź.epub'
+wait_for_window "Lintwick with Weftpress"
+sleep 0.5
+[ -z "$(window_named "Lintwick")" ] || fail "the book named on the command line was not opened"
+click_client 473 24
+wait_for_window "Lintwick"
+[ -f "$books/Łódź.wfpx" ] || fail "no project of the book named on the command line"
+import -window root "$shots/command-line-book.png"
+xdotool key Return
+wait_until_gone "Lintwick"
+stop_lintwick
+echo "a book named on the command line: opened at once and converted"
 
 # No Weftpress: the question before the window.
 wine reg delete "$weftpress_key" /f /reg:32 </dev/null >/dev/null 2>&1

@@ -26,6 +26,7 @@
 #include "tests/support/fixed_clock.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/window_texts.h"
 
 namespace lintwick::app {
 namespace {
@@ -35,6 +36,8 @@ using lintwick::test::TempFolder;
 using lintwick::test::WriteFile;
 using platform::PathFromUtf8;
 using test::DialogRobot;
+
+namespace window_texts = lintwick::test::window_texts;
 
 constexpr const char* kWeftpressProgram = "C:\\Program Files (x86)\\Weftpress 4\\wfp.exe";
 constexpr const char* kComplete =
@@ -70,47 +73,36 @@ bool IsBold(HWND control) {
   return description.lfWeight >= FW_BOLD;
 }
 
-// Posts a message to a window of its own when the mouse button is released over `button`, just
-// before the button reports its click; the message waits in the queue until the window handles
-// pending messages, and records what `look` sees then.
-class ConversionProbe {
+// Runs `act` while a conversion handles its pending messages: posts a message to a window of its
+// own when the mouse button is released over `button`, just before the button reports its click;
+// the message waits in the queue until the window handles pending messages, and `act` runs then.
+class DuringConversion {
  public:
-  struct Moment {
-    bool hourglass;
-    bool bar_visible;
-    bool convert_enabled;
-    bool extracted;
-  };
-
-  ConversionProbe(HWND button, std::function<Moment()> look)
-      : button_(button), look_(std::move(look)) {
+  DuringConversion(HWND button, std::function<void()> act) : button_(button), act_(std::move(act)) {
     probe_ =
         CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     SetWindowSubclass(probe_, ProbeProc, 1, reinterpret_cast<DWORD_PTR>(this));
     SetWindowSubclass(button_, ButtonProc, 1, reinterpret_cast<DWORD_PTR>(this));
   }
-  ~ConversionProbe() {
+  ~DuringConversion() {
     RemoveWindowSubclass(button_, ButtonProc, 1);
     DestroyWindow(probe_);
   }
-  ConversionProbe(const ConversionProbe&) = delete;
-  ConversionProbe& operator=(const ConversionProbe&) = delete;
-
-  std::vector<Moment> seen;
+  DuringConversion(const DuringConversion&) = delete;
+  DuringConversion& operator=(const DuringConversion&) = delete;
 
  private:
   static LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                                      UINT_PTR, DWORD_PTR self) {
     if (message == WM_LBUTTONUP) {
-      PostMessageW(reinterpret_cast<ConversionProbe*>(self)->probe_, WM_APP, 0, 0);
+      PostMessageW(reinterpret_cast<DuringConversion*>(self)->probe_, WM_APP, 0, 0);
     }
     return DefSubclassProc(window, message, wparam, lparam);
   }
   static LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                                     UINT_PTR, DWORD_PTR self) {
     if (message == WM_APP) {
-      auto* probe = reinterpret_cast<ConversionProbe*>(self);
-      probe->seen.push_back(probe->look_());
+      reinterpret_cast<DuringConversion*>(self)->act_();
       return 0;
     }
     if (message == WM_NCDESTROY) RemoveWindowSubclass(window, ProbeProc, 1);
@@ -119,7 +111,7 @@ class ConversionProbe {
 
   HWND button_;
   HWND probe_ = nullptr;
-  std::function<Moment()> look_;
+  std::function<void()> act_;
 };
 
 // A window of the program on the display, with a temporary folder that holds the sample book.
@@ -267,9 +259,7 @@ class NativeWindow : public ::testing::Test {
     EXPECT_EQ(IsWindowEnabled(Control("Button3")) != FALSE, open_project);
     EXPECT_FALSE(IsWindowVisible(Control("prog")));
     EXPECT_FALSE(window_->hourglass());
-    EXPECT_EQ(Text(Control("linfo")),
-              "Choose where you want to place source files, project file and press Convert to "
-              "continue:");
+    EXPECT_EQ(Text(Control("linfo")), window_texts::kConvertInfo);
   }
 
   bool Exists(const std::string& relative) const {
@@ -286,7 +276,7 @@ class NativeWindow : public ::testing::Test {
 };
 
 TEST_F(NativeWindow, IsLaidOutAsDesigned) {
-  EXPECT_EQ(Text(window_->hwnd()), "Lintwick with Weftpress");
+  EXPECT_EQ(Text(window_->hwnd()), window_texts::kCaption);
   RECT client;
   GetClientRect(window_->hwnd(), &client);
   EXPECT_EQ(client.right, 656);
@@ -294,53 +284,42 @@ TEST_F(NativeWindow, IsLaidOutAsDesigned) {
   const struct {
     const char* name;
     int left, top, width, height;
-    const char* caption;
   } places[] = {
-      {"Button1", 323, 8, 97, 33, "1) Open epub..."},
-      {"Button2", 426, 8, 95, 33, "2) Convert"},
-      {"Button3", 527, 8, 114, 33, "3) Open Project"},
-      {"ttitle", 18, 77, 517, 21, ""},
-      {"tauthor", 18, 125, 517, 21, ""},
-      {"fich", 18, 178, 517, 21, ""},
-      {"texe", 18, 229, 517, 21, ""},
-      {"tsource", 18, 285, 517, 21, ""},
-      {"templateedit", 18, 343, 517, 21, ""},
-      {"bselwfp", 555, 171, 85, 28, "Browse..."},
-      {"bselexe", 555, 222, 85, 28, "Browse..."},
-      {"bselfold", 555, 278, 85, 28, "Browse..."},
-      {"bseltemplate", 555, 336, 85, 28, "Browse..."},
-      {"prog", 323, 47, 317, 17, ""},
-      {"bhelp", 555, 74, 85, 28, "&Help"},
-      {"linfo", 18, 8, 299, 33, "Select the ebook in EPUB format that you want to convert:"},
+      {"Button1", 323, 8, 97, 33},        {"Button2", 426, 8, 95, 33},
+      {"Button3", 527, 8, 114, 33},       {"ttitle", 18, 77, 517, 21},
+      {"tauthor", 18, 125, 517, 21},      {"fich", 18, 178, 517, 21},
+      {"texe", 18, 229, 517, 21},         {"tsource", 18, 285, 517, 21},
+      {"templateedit", 18, 343, 517, 21}, {"bselwfp", 555, 171, 85, 28},
+      {"bselexe", 555, 222, 85, 28},      {"bselfold", 555, 278, 85, 28},
+      {"bseltemplate", 555, 336, 85, 28}, {"prog", 323, 47, 317, 17},
+      {"bhelp", 555, 74, 85, 28},         {"linfo", 18, 8, 299, 33},
   };
   for (const auto& p : places) {
     const RECT at = Place(Control(p.name));
     EXPECT_TRUE(SamePlace(at, p.left, p.top, p.width, p.height))
         << p.name << " at " << at.left << "," << at.top << " " << at.right - at.left << "x"
         << at.bottom - at.top;
-    EXPECT_EQ(Text(Control(p.name)), p.caption) << p.name;
   }
-  const std::pair<const char*, const char*> labels[] = {
-      {"ttitleLabel", "Ebook Title:"},
-      {"tauthorLabel", "Ebook Author:"},
-      {"fichLabel", "Output Project File (.WFPX):"},
-      {"texeLabel", "Output .EXE file:"},
-      {"tsourceLabel", "Path to the source folder:"},
-      {"templateeditLabel", "Template WFPX file (optional)"},
-  };
+  for (const window_texts::ButtonText& button : window_texts::kButtons) {
+    EXPECT_EQ(Text(Control(button.name)), button.caption) << button.name;
+  }
+  EXPECT_EQ(Text(Control("prog")), "");
+  EXPECT_EQ(Text(Control("linfo")), window_texts::kSelectInfo);
+  const auto& fields = window_texts::kFields;
   const int tops[] = {77, 125, 178, 229, 285, 343};
-  for (std::size_t i = 0; i < std::size(labels); ++i) {
-    const RECT at = Place(Control(labels[i].first));
-    EXPECT_EQ(Text(Control(labels[i].first)), labels[i].second);
+  for (std::size_t i = 0; i < std::size(fields); ++i) {
+    SCOPED_TRACE(fields[i].name);
+    EXPECT_EQ(Text(Control(fields[i].name)), "");
+    const std::string label = std::string(fields[i].name) + "Label";
+    const RECT at = Place(Control(label.c_str()));
+    EXPECT_EQ(Text(Control(label.c_str())), fields[i].label);
     EXPECT_EQ(at.left, 18);
-    EXPECT_LE(at.bottom, tops[i]) << labels[i].first;
-    EXPECT_GT(at.top, i == 0 ? 41 : tops[i - 1] + 21) << labels[i].first;
+    EXPECT_LE(at.bottom, tops[i]);
+    EXPECT_GT(at.top, i == 0 ? 41 : tops[i - 1] + 21);
+    wchar_t banner[64] = {};
+    SendMessageW(Control(fields[i].name), EM_GETCUEBANNER, reinterpret_cast<WPARAM>(banner), 64);
+    EXPECT_EQ(platform::Utf8(banner), fields[i].placeholder);
   }
-  wchar_t banner[64] = {};
-  SendMessageW(Control("templateedit"), EM_GETCUEBANNER, reinterpret_cast<WPARAM>(banner), 64);
-  EXPECT_EQ(platform::Utf8(banner), "No template used");
-  SendMessageW(Control("ttitle"), EM_GETCUEBANNER, reinterpret_cast<WPARAM>(banner), 64);
-  EXPECT_EQ(platform::Utf8(banner), "");
   MINMAXINFO limits = {};
   SendMessageW(window_->hwnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
   // 670 by 430 outside, unless the system's frame is so thin that the window as designed is
@@ -352,25 +331,17 @@ TEST_F(NativeWindow, IsLaidOutAsDesigned) {
 }
 
 TEST_F(NativeWindow, TheBrowseButtonsExplainThemselves) {
-  const std::pair<const char*, const char*> tips[] = {
-      {"bselwfp", "Select where you want to place your WFPX file."},
-      {"bselexe", "Select where you want to place your publication file."},
-      {"bselfold", "Select where you want to place extracted files."},
-      {"bseltemplate", "Select an existing template"},
-      {"Button1", ""},
-      {"bhelp", ""},
-  };
   const HWND tooltip = window_->Tooltip();
   EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 4);
-  for (const auto& [name, tip] : tips) {
+  for (const window_texts::ButtonText& button : window_texts::kButtons) {
     wchar_t text[128] = {};
     TOOLINFOW tool = {};
     tool.cbSize = sizeof tool;
     tool.hwnd = window_->hwnd();
-    tool.uId = reinterpret_cast<UINT_PTR>(Control(name));
+    tool.uId = reinterpret_cast<UINT_PTR>(Control(button.name));
     tool.lpszText = text;
     SendMessageW(tooltip, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&tool));
-    EXPECT_EQ(platform::Utf8(text), tip) << name;
+    EXPECT_EQ(platform::Utf8(text), button.tooltip) << button.name;
   }
 }
 
@@ -457,9 +428,10 @@ TEST_F(NativeWindow, TheSystemMenuStartsWithHelpAndAbout) {
   const HMENU menu = GetSystemMenu(window_->hwnd(), FALSE);
   wchar_t text[64] = {};
   GetMenuStringW(menu, 0, text, 64, MF_BYPOSITION);
-  EXPECT_EQ(platform::Utf8(text), "&Help\tF1");
+  EXPECT_EQ(platform::Utf8(text),
+            std::string(window_texts::kHelpEntry) + "\t" + window_texts::kHelpShortcut);
   GetMenuStringW(menu, 1, text, 64, MF_BYPOSITION);
-  EXPECT_EQ(platform::Utf8(text), "About...");
+  EXPECT_EQ(platform::Utf8(text), window_texts::kAboutEntry);
   EXPECT_TRUE((GetMenuState(menu, 2, MF_BYPOSITION) & MF_SEPARATOR) != 0);
 
   PostMessageW(window_->hwnd(), WM_SYSCOMMAND, GetMenuItemID(menu, 0), 0);
@@ -502,10 +474,16 @@ TEST_F(NativeWindow, OpenTypeConvertAndOpenProject) {
 
   // What the window looks like while the conversion runs: seen by a message that was waiting
   // when "2) Convert" was clicked, handled once just before the extraction.
-  ConversionProbe probe(Control("Button2"), [&] {
-    return ConversionProbe::Moment{window_->hourglass(), IsWindowVisible(Control("prog")) != FALSE,
-                                   IsWindowEnabled(Control("Button2")) != FALSE,
-                                   Exists("AliceSource")};
+  struct Moment {
+    bool hourglass;
+    bool bar_visible;
+    bool convert_enabled;
+    bool extracted;
+  };
+  std::vector<Moment> seen;
+  const DuringConversion probe(Control("Button2"), [&] {
+    seen.push_back({window_->hourglass(), IsWindowVisible(Control("prog")) != FALSE,
+                    IsWindowEnabled(Control("Button2")) != FALSE, Exists("AliceSource")});
   });
   bool bar_at_box = false;
   bool hourglass_at_box = true;
@@ -514,11 +492,11 @@ TEST_F(NativeWindow, OpenTypeConvertAndOpenProject) {
     hourglass_at_box = window_->hourglass();
   };
   Click("Button2");
-  ASSERT_EQ(probe.seen.size(), 1u);
-  EXPECT_TRUE(probe.seen[0].hourglass);
-  EXPECT_TRUE(probe.seen[0].bar_visible);
-  EXPECT_FALSE(probe.seen[0].convert_enabled);
-  EXPECT_FALSE(probe.seen[0].extracted);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_TRUE(seen[0].hourglass);
+  EXPECT_TRUE(seen[0].bar_visible);
+  EXPECT_FALSE(seen[0].convert_enabled);
+  EXPECT_FALSE(seen[0].extracted);
   EXPECT_FALSE(IsBold(Control("ttitleLabel")));
   ASSERT_EQ(prompter_.boxes.size(), 1u);
   EXPECT_EQ(prompter_.boxes[0], PlainBox(kComplete));
@@ -535,6 +513,41 @@ TEST_F(NativeWindow, OpenTypeConvertAndOpenProject) {
   ASSERT_EQ(weftpress_.started.size(), 1u);
   EXPECT_EQ(weftpress_.started[0].first, kWeftpressProgram);
   EXPECT_EQ(weftpress_.started[0].second, folder_.Path("Alice.wfpx"));
+}
+
+// A close asked for while the conversion runs must not cut it off: neither WM_CLOSE, as another
+// program or the desktop's logging out sends it, nor the system menu's Close. The window stays and
+// the conversion ends whole; once it is over, a close ends the window.
+TEST_F(NativeWindow, ACloseDuringTheConversionIsRefused) {
+  const struct {
+    const char* name;
+    UINT message;
+    WPARAM wparam;
+  } closes[] = {{"WM_CLOSE", WM_CLOSE, 0}, {"the system menu's Close", WM_SYSCOMMAND, SC_CLOSE}};
+  for (const auto& close : closes) {
+    SCOPED_TRACE(close.name);
+    // Also keeps the clicks on "2) Convert" from making a double click.
+    OpenBook();
+    bool asked = false;
+    bool stayed = false;
+    {
+      const DuringConversion during(Control("Button2"), [&] {
+        asked = true;
+        SendMessageW(window_->hwnd(), close.message, close.wparam, 0);
+        stayed = window_->hwnd() != nullptr && IsWindowVisible(window_->hwnd());
+      });
+      Click("Button2");
+    }
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(stayed);
+    ASSERT_NE(window_->hwnd(), nullptr);
+    EXPECT_EQ(prompter_.boxes, std::vector{PlainBox(kComplete)});
+    ExpectConvertState(true);
+  }
+  SendMessageW(window_->hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_EQ(window_->hwnd(), nullptr);
+  // The quit message the close posted.
+  Pump();
 }
 
 TEST_F(NativeWindow, ADropOpensTheFirstFile) {
@@ -759,8 +772,9 @@ TEST_F(NativeWindow, TheStartUpQuestionHasATaskbarButtonAndTheForeground) {
     owner = GetWindow(dialog, GW_OWNER);
     extended_style = GetWindowLongPtrW(dialog, GWL_EXSTYLE);
     foreground = GetForegroundWindow();
-    program_window_shown = FindWindowW(nullptr, L"Lintwick with Weftpress") != nullptr &&
-                           IsWindowVisible(FindWindowW(nullptr, L"Lintwick with Weftpress"));
+    const HWND program_window =
+        FindWindowW(nullptr, platform::Wide(window_texts::kCaption).c_str());
+    program_window_shown = program_window != nullptr && IsWindowVisible(program_window);
     return PostMessageW(dialog, WM_COMMAND, IDNO, 0) != 0;
   });
   Create(Dialogs::kReal);
@@ -779,32 +793,18 @@ TEST_F(NativeWindow, TheStartUpQuestionHasATaskbarButtonAndTheForeground) {
 TEST_F(NativeWindow, EveryControlHasTheNameAScreenReaderReads) {
   OpenBook();
   ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-  const std::pair<const char*, const wchar_t*> names[] = {
-      {"Button1", L"1) Open epub..."},
-      {"Button2", L"2) Convert"},
-      {"Button3", L"3) Open Project"},
-      {"ttitle", L"Ebook Title:"},
-      {"tauthor", L"Ebook Author:"},
-      {"fich", L"Output Project File (.WFPX):"},
-      {"texe", L"Output .EXE file:"},
-      {"tsource", L"Path to the source folder:"},
-      {"templateedit", L"Template WFPX file (optional)"},
-      {"bselwfp", L"Browse..."},
-      {"bselexe", L"Browse..."},
-      {"bselfold", L"Browse..."},
-      {"bseltemplate", L"Browse..."},
-      {"bhelp", L"Help"},
-      {"linfo",
-       L"Choose where you want to place source files, project file and press Convert to "
-       L"continue:"},
-  };
+  std::vector<std::pair<std::string, std::string>> names = {{"linfo", window_texts::kConvertInfo}};
+  for (const auto& field : window_texts::kFields) names.emplace_back(field.name, field.label);
+  for (const auto& button : window_texts::kButtons) {
+    names.emplace_back(button.name, window_texts::Spoken(button.caption));
+  }
   for (const auto& [control, expected] : names) {
     SCOPED_TRACE(control);
     IAccessible* accessible = nullptr;
     // By __uuidof: the import library of oleacc.dll links IID_IAccessible as code, not as the
     // interface's identifier.
     ASSERT_EQ(
-        AccessibleObjectFromWindow(Control(control), static_cast<DWORD>(OBJID_CLIENT),
+        AccessibleObjectFromWindow(Control(control.c_str()), static_cast<DWORD>(OBJID_CLIENT),
                                    __uuidof(IAccessible), reinterpret_cast<void**>(&accessible)),
         S_OK);
     VARIANT self;
@@ -813,7 +813,7 @@ TEST_F(NativeWindow, EveryControlHasTheNameAScreenReaderReads) {
     self.lVal = CHILDID_SELF;
     BSTR name = nullptr;
     EXPECT_EQ(accessible->get_accName(self, &name), S_OK);
-    EXPECT_EQ(std::wstring(name != nullptr ? name : L""), expected);
+    EXPECT_EQ(platform::Utf8(name != nullptr ? name : L""), expected);
     SysFreeString(name);
     accessible->Release();
   }
