@@ -266,15 +266,6 @@ void KeepAside(const std::string& path, const std::string& aside) {
   MoveToNewName(path, aside);
 }
 
-void SyncFileSystem(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) ThrowErrno(errno);
-  const int result = ::syncfs(fd);
-  const int error = errno;
-  ::close(fd);
-  if (result != 0) ThrowErrno(error);
-}
-
 void CheckReplaceable(const std::string& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) {

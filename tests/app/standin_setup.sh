@@ -32,3 +32,14 @@ install_standin() {
   wine reg add "$weftpress_key" /v FullPath /d 'C:\Program Files (x86)\Weftpress 4\wfp.exe' /f /reg:32 \
     </dev/null >/dev/null 2>&1
 }
+
+# Waits for the stand-in's report at $1 and checks it.
+check_report() {
+  for _ in $(seq 1 600); do
+    [ -f "$1" ] && break
+    sleep 0.1
+  done
+  [ -f "$1" ] || fail "no report of the stand-in at $1"
+  cat "$1"
+  grep -qx 'result: all paths exist' "$1" || fail "the stand-in found a missing path"
+}

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "tests/cli/run_cli.h"
 #include "tests/support/epub_builder.h"
 #include "tests/support/temp_folder.h"
 
@@ -16,18 +17,8 @@ namespace {
 using test::EpubBuilder;
 using test::Item;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome RunCommand(const std::vector<std::string>& arguments) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunCli(arguments, out, err, /*show_progress=*/false);
-  return {status, out.str(), err.str()};
-}
+using test::Outcome;
+using test::RunCommand;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

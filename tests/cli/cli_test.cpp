@@ -15,6 +15,7 @@
 
 #include "archive/QFichMagZip.h"
 #include "platform/platform.h"
+#include "tests/cli/run_cli.h"
 #include "tests/support/epub_builder.h"
 #ifndef _WIN32
 #include "tests/support/fake_wine_prefix.h"
@@ -34,18 +35,8 @@ using test::ReadFile;
 using test::TempFolder;
 using test::WriteFile;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome RunCommand(const std::vector<std::string>& arguments) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunCli(arguments, out, err, /*show_progress=*/false);
-  return {status, out.str(), err.str()};
-}
+using test::Outcome;
+using test::RunCommand;
 
 // A path inside a JSON string: Windows' separators come escaped.
 std::string InJson(const std::string& path) {

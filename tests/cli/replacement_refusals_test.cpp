@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 
 #include "cli/cli.h"
 #include "commit/place_hold.h"
 #include "platform/platform.h"
+#include "tests/cli/run_cli.h"
 #include "tests/support/system_codes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/three_page_book.h"
@@ -24,16 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string err;
-};
-
-Outcome Convert(const std::string& book) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunCli({"convert", book, "--quiet"}, out, err, false);
-  return {status, err.str()};
+test::Outcome Convert(const std::string& book) {
+  return test::RunCommand({"convert", book, "--quiet"});
 }
 
 // How a file is kept from being replaced, and what the system then says.
@@ -90,7 +82,7 @@ TEST(ReplacementRefusals, AFileThatCannotBeReplacedIsFoundBeforeAnythingIsWritte
 #endif
     }
     const auto before = test::Snapshot(folder.path());
-    const Outcome outcome = Convert(book);
+    const test::Outcome outcome = Convert(book);
     EXPECT_EQ(outcome.status, kExitFailure) << c.file;
     EXPECT_EQ(outcome.err, "lintwick-cli: " + book + ": Cannot create file \"" + held + "\". " +
                                system_text + "\n");
@@ -112,7 +104,7 @@ TEST(ReplacementRefusals, ASecondConversionIntoTheSamePlaceIsRefusedWithNothingW
   // Another conversion holds the project while it runs.
   const commit::PlaceHold other("Other.epub", folder.Path("OtherSource"), folder.Path("Book.wfpx"));
   const auto before = test::Snapshot(folder.path());
-  const Outcome outcome = Convert(book);
+  const test::Outcome outcome = Convert(book);
   EXPECT_EQ(outcome.status, kExitFailure);
   EXPECT_EQ(outcome.err, "lintwick-cli: " + book + ": Another conversion is writing to \"" +
                              folder.Path("Book.wfpx") + "\". Try again when it has finished\n");

@@ -3,11 +3,11 @@
 // elsewhere.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
+#include "tests/cli/run_cli.h"
 #include "tests/support/epub_builder.h"
 #include "tests/support/temp_folder.h"
 
@@ -20,18 +20,10 @@ constexpr bool kOnWindows = true;
 constexpr bool kOnWindows = false;
 #endif
 
-struct Outcome {
-  int status;
-  std::string err;
-};
-
-Outcome RunCommand(const std::string& command, const std::string& book) {
-  std::ostringstream out;
-  std::ostringstream err;
+test::Outcome RunCommand(const std::string& command, const std::string& book) {
   std::vector<std::string> arguments = {command, book};
   if (command == "convert") arguments.push_back("--quiet");
-  const int status = RunCli(arguments, out, err, false);
-  return {status, err.str()};
+  return test::RunCommand(arguments);
 }
 
 TEST(WindowsNames, RefusedForWeftpressAndOnWindowsWrittenByALinuxExtraction) {
@@ -67,7 +59,7 @@ TEST(WindowsNames, RefusedForWeftpressAndOnWindowsWrittenByALinuxExtraction) {
       test::WriteFile(book, builder.Bytes());
       const auto before = test::Snapshot(folder.path());
 
-      const Outcome outcome = RunCommand(command, book);
+      const test::Outcome outcome = RunCommand(command, book);
       const bool refused = *c.why != '\0' && (command == "convert" || kOnWindows);
       if (refused) {
         EXPECT_EQ(outcome.status, kExitFailure);

@@ -40,17 +40,6 @@ click_client() {
   xdotool mousemove $((X + $1)) $((Y + $2)) click 1
 }
 
-# Waits for the stand-in's report at $1 and checks it.
-check_report() {
-  for _ in $(seq 1 600); do
-    [ -f "$1" ] && break
-    sleep 0.1
-  done
-  [ -f "$1" ] || fail "no report of the stand-in at $1"
-  cat "$1"
-  grep -qx 'result: all paths exist' "$1" || fail "the stand-in found a missing path"
-}
-
 install_standin
 # The registry reaches the prefix's files when the server ends.
 wineserver -k 2>/dev/null || true

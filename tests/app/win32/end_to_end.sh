@@ -75,13 +75,7 @@ wait_until_gone "Lintwick"
 
 # "3) Open Project": the stand-in checks the project from Windows' side.
 click_client 584 24
-for _ in $(seq 1 300); do
-  [ -f "$books/report.txt" ] && break
-  sleep 0.1
-done
-[ -f "$books/report.txt" ] || fail "Open Project started no Weftpress"
-cat "$books/report.txt"
-grep -qx 'result: all paths exist' "$books/report.txt" || fail "the stand-in found a missing path"
+check_report "$books/report.txt"
 stop_lintwick
 echo "open, convert, open project: every path of the project exists"
 
