@@ -38,7 +38,7 @@ std::vector<std::string> BooksBelow(const std::string& folder) {
 }  // namespace
 
 bool IsFolder(const std::string& given) {
-  return platform::FolderExists(platform::FullPath(given));
+  return platform::FolderExists(given);
 }
 
 std::vector<std::string> ListBooks(const std::vector<std::string>& given, bool recursive) {
