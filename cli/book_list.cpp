@@ -1,12 +1,11 @@
 #include "cli/book_list.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "cli/arguments.h"
 #include "cli/messages.h"
 #include "platform/file_system_path.h"
+#include "platform/paths.h"
 #include "platform/platform.h"
 #include "platform/unicode.h"
 
@@ -19,20 +18,17 @@ bool HasEpubExtension(const std::string& name) {
          platform::AsciiEqualIgnoreCase(std::string_view(name).substr(name.size() - 5), ".epub");
 }
 
-// The books below `folder` (a full path), in the order of their paths.
-std::vector<std::string> BooksBelow(const std::string& folder) {
-  std::vector<std::string> books;
-  std::error_code error;
-  namespace fs = std::filesystem;
-  for (fs::recursive_directory_iterator
-           it(platform::PathFromUtf8(folder), fs::directory_options::skip_permission_denied, error),
-       end;
-       !error && it != end; it.increment(error)) {
-    const std::string path = platform::Utf8FromPath(it->path());
-    if (HasEpubExtension(path) && platform::FileExists(path)) books.push_back(path);
+// Adds the books below `folder` (a full path). Links to folders are not followed, so that a
+// link cannot lead the walk round in a circle; a link to a book counts as the book.
+void AddBooksBelow(const std::string& folder, std::vector<std::string>& books) {
+  for (const platform::FolderEntry& entry : platform::FolderEntries(folder)) {
+    const std::string path = platform::WithTrailingSeparator(folder) + entry.name;
+    if (entry.kind == platform::NameKind::kFolder) {
+      AddBooksBelow(path, books);
+    } else if (HasEpubExtension(entry.name) && platform::FileExists(path)) {
+      books.push_back(path);
+    }
   }
-  std::sort(books.begin(), books.end());
-  return books;
 }
 
 }  // namespace
@@ -50,8 +46,10 @@ std::vector<std::string> ListBooks(const std::vector<std::string>& given, bool r
       continue;
     }
     if (!recursive) throw UsageError(messages::FolderNeedsRecursive(name));
-    std::vector<std::string> below = BooksBelow(path);
+    std::vector<std::string> below;
+    AddBooksBelow(path, below);
     if (below.empty()) throw UsageError(messages::NoBooksIn(name));
+    std::sort(below.begin(), below.end());
     books.insert(books.end(), below.begin(), below.end());
   }
   return books;
