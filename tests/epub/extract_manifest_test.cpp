@@ -309,8 +309,12 @@ TEST_F(ExtractionTest, InABookOfManyFilesTheLaterOfTwoItemsNamingOneFileWins) {
   for (int n = 1; n < 100; ++n) builder.Add("OEBPS/" + ManyFiles::Href(n + 100), "page");
   builder.Add("OEBPS/Text/../Text/ch050.xhtml", "the later item");
   Open(builder);
-  EXPECT_EQ(Extract(), "");
-  EXPECT_EQ(ReadFile(Source("Text/ch050.xhtml")), "the later item");
+  // Written on several threads, the two would race, and the earlier could win some runs: each
+  // extraction is one more chance for that to show.
+  for (int run = 1; run <= 4; ++run) {
+    EXPECT_EQ(Extract(), "");
+    EXPECT_EQ(ReadFile(Source("Text/ch050.xhtml")), "the later item") << "extraction " << run;
+  }
 }
 
 // Damage in several places of a book of many files: the failure reported is the first in the
