@@ -17,6 +17,7 @@ namespace {
 using test::EpubBuilder;
 using test::Item;
 
+using test::InJson;
 using test::Outcome;
 using test::RunCommand;
 
@@ -163,9 +164,10 @@ TEST_F(BatchTest, IntoAFolderNamesEachBooksPlacesThere) {
   EXPECT_EQ(outcome.status, kExitDone) << outcome.err;
   const std::vector<std::string> lines = Sorted(Lines(outcome.out));
   ASSERT_EQ(lines.size(), 2u) << outcome.out;
-  EXPECT_EQ(lines[0], "{\"book\": \"" + a + "\", \"status\": \"converted\", \"message\": null, " +
-                          "\"project\": \"" + folder_.Path("out/A.wfpx") + "\", \"source\": \"" +
-                          folder_.Path("out/ASource/") +
+  EXPECT_EQ(lines[0], "{\"book\": \"" + InJson(a) +
+                          "\", \"status\": \"converted\", \"message\": null, " + "\"project\": \"" +
+                          InJson(folder_.Path("out/A.wfpx")) + "\", \"source\": \"" +
+                          InJson(folder_.Path("out/ASource/")) +
                           "\", \"files\": 2, \"report\": {\"passed_over\": [], \"fonts\": [], "
                           "\"mended\": [], \"content_root\": null}}");
   EXPECT_EQ(test::ReadFile(folder_.Path("out/BSource/Text/a.xhtml")), "A");

@@ -35,18 +35,9 @@ using test::ReadFile;
 using test::TempFolder;
 using test::WriteFile;
 
+using test::InJson;
 using test::Outcome;
 using test::RunCommand;
-
-// A path inside a JSON string: Windows' separators come escaped.
-std::string InJson(const std::string& path) {
-  std::string escaped;
-  for (const char c : path) {
-    if (c == '\\') escaped += '\\';
-    escaped += c;
-  }
-  return escaped;
-}
 
 TEST(Cli, BadUsageExitsWithTwo) {
   const std::vector<std::vector<std::string>> cases = {

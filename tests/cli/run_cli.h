@@ -22,4 +22,14 @@ inline Outcome RunCommand(const std::vector<std::string>& arguments) {
   return {status, out.str(), err.str()};
 }
 
+// A path inside a JSON string: Windows' separators come escaped.
+inline std::string InJson(const std::string& path) {
+  std::string escaped;
+  for (const char c : path) {
+    if (c == '\\') escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
 }  // namespace lintwick::test
