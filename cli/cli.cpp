@@ -61,7 +61,7 @@ constexpr const char* kConvertUsage =
     "      de-obfuscated, hrefs it read as URLs.\n"
     "  lintwick-cli convert BOOK.epub|FOLDER... [--recursive] [--into DIR] [-j N] [--fail-fast]\n"
     "                       [--json] [--template T] [--toc-titles files|nav] [--quiet]\n"
-    "      Converts many books, N at once (default: one for each core), each all or nothing\n"
+    "      Converts many books, N at once (default: two for each core), each all or nothing\n"
     "      on its own, each into its proposed paths or with --into into DIR; --recursive\n"
     "      takes every *.epub below a folder. A line for each book as it ends, then a\n"
     "      summary; --json gives an object a line for each book, with its report. Exit status\n"
@@ -251,9 +251,11 @@ BatchRequest BatchRequestOf(const Command& command) {
   BatchRequest request;
   request.books = ListBooks(command.books, command.Has("--recursive"));
   request.into = PathValue(command, "--into", "");
+  // Two books for each core by default: a conversion spends much of its time waiting for the
+  // disk to make its files durable, and the cores convert other books meanwhile.
   request.jobs = command.values.contains("-j")
                      ? static_cast<unsigned>(std::stoi(command.values.at("-j")))
-                     : std::max(1u, std::thread::hardware_concurrency());
+                     : 2 * std::max(1u, std::thread::hardware_concurrency());
   request.fail_fast = command.Has("--fail-fast");
   request.json = command.Has("--json");
   request.quiet = command.Has("--quiet");
