@@ -57,7 +57,7 @@ constexpr const char* kConvertUsage =
     "      proposed one, title and author to the book's. The table of contents titles each\n"
     "      page with its file name, or with --toc-titles nav with the book's own label for\n"
     "      it (its navigation document, else its NCX) where it has one. --report tells what\n"
-    "      the conversion passed over or mended: items it lacks or that are remote, fonts it\n"
+    "      the conversion passed over or mended: remote items, fonts it\n"
     "      de-obfuscated, hrefs it read as URLs.\n"
     "  lintwick-cli convert BOOK.epub|FOLDER... [--recursive] [--into DIR] [-j N] [--fail-fast]\n"
     "                       [--json] [--template T] [--toc-titles files|nav] [--quiet]\n"
