@@ -1,11 +1,8 @@
 #include "cli/batch.h"
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <set>
 #include <thread>
 
@@ -15,11 +12,11 @@
 #include "cli/json.h"
 #include "cli/messages.h"
 #include "cli/report_output.h"
+#include "cli/system_services.h"
 #include "epub/conversion_report.h"
 #include "epub/open_epub.h"
 #include "platform/detailed_error.h"
 #include "platform/platform.h"
-#include "project/builtin_template.h"
 #include "project/convert_book.h"
 
 namespace lintwick::cli {
@@ -40,9 +37,7 @@ struct Outcome {
 class KeptPrompter : public project::BuilderPrompter {
  public:
   KeptPrompter(Outcome& outcome, const std::string& template_path)
-      : outcome_(outcome),
-        template_(template_path.empty() ? std::string(messages::kInBuiltinTemplate)
-                                        : messages::InTemplate(template_path)) {}
+      : outcome_(outcome), template_(messages::TemplateCause(template_path)) {}
   void ShowError(const std::string& message) override {
     outcome_.message = message + " (" + template_ + ")";
   }
@@ -78,9 +73,7 @@ Outcome Convert(const PlannedBook& plan, const BatchRequest& request, unsigned w
     inputs.template_path = request.template_path;
     inputs.toc_titles = request.toc_titles;
     KeptPrompter prompter(outcome, request.template_path);
-    project::BuilderServices services{
-        platform::SystemClock(),    platform::SystemGuidSource(), prompter,
-        project::BuiltinTemplate(), platform::AppDataFolder(),    platform::WeftpressPath};
+    project::BuilderServices services = SystemBuilderServices(prompter);
     epub::NoProgress progress;
     const auto notice = [&outcome](const std::string& text) { outcome.notices.push_back(text); };
     outcome.converted =

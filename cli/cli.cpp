@@ -13,6 +13,7 @@
 #include "cli/json.h"
 #include "cli/messages.h"
 #include "cli/report_output.h"
+#include "cli/system_services.h"
 #include "cli/terminal_progress.h"
 #include "commit/place_hold.h"
 #include "epub/conversion_report.h"
@@ -24,7 +25,6 @@
 #include "platform/file_system_path.h"
 #include "platform/paths.h"
 #include "project/build_project.h"
-#include "project/builtin_template.h"
 #include "project/convert_book.h"
 #include "project/messages.h"
 
@@ -162,10 +162,7 @@ project::TocTitles TocTitlesOf(const Command& command) {
 class StreamPrompter : public project::BuilderPrompter {
  public:
   StreamPrompter(std::ostream& err, std::string book, const std::string& template_path)
-      : err_(err),
-        book_(std::move(book)),
-        template_(template_path.empty() ? std::string(messages::kInBuiltinTemplate)
-                                        : messages::InTemplate(template_path)) {}
+      : err_(err), book_(std::move(book)), template_(messages::TemplateCause(template_path)) {}
   void ShowError(const std::string& message) override {
     err_ << "lintwick-cli: " << book_ << ": " << message << "\n" << template_ << "\n";
   }
@@ -204,9 +201,7 @@ int Convert(const Command& command, const epub::Book& book, const epub::OpenEpub
   inputs.toc_titles = TocTitlesOf(command);
 
   StreamPrompter prompter(err, command.book(), inputs.template_path);
-  project::BuilderServices services{
-      platform::SystemClock(),    platform::SystemGuidSource(), prompter,
-      project::BuiltinTemplate(), platform::AppDataFolder(),    platform::WeftpressPath};
+  project::BuilderServices services = SystemBuilderServices(prompter);
   const bool quiet = command.Has("--quiet");
   const std::unique_ptr<epub::ProgressIndicator> progress =
       MakeProgress(err, show_progress && !quiet);

@@ -60,5 +60,9 @@ inline std::string InTemplate(std::string_view template_path) {
   return Concat({"in the template \"", template_path, "\""});
 }
 inline constexpr const char* kInBuiltinTemplate = "in the built-in template";
+// The template of a conversion given its path, "" for the built-in one.
+inline std::string TemplateCause(std::string_view template_path) {
+  return template_path.empty() ? std::string(kInBuiltinTemplate) : InTemplate(template_path);
+}
 
 }  // namespace lintwick::cli::messages
