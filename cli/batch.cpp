@@ -130,6 +130,8 @@ class Batch {
       out_ << "\n";
     }
     out_.flush();
+    // An interruption before any book had begun tells no book's outcome.
+    if (signal_ == 0) signal_ = platform::InterruptionSignal();
     if (signal_ != 0) return platform::InterruptedExitStatus(signal_);
     return failed_ == 0 && not_started == 0 ? kExitDone : kExitFailure;
   }

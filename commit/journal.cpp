@@ -9,6 +9,10 @@ namespace {
 
 constexpr std::string_view kHeader = "lintwick journal 1\n";
 constexpr std::string_view kEndMark = "end";
+// Fields that may follow the end mark. A decision cut short while it was appended ends without
+// its NUL, and reads as none: nothing had been changed on its strength.
+constexpr std::string_view kFinishMark = "finish";
+constexpr std::string_view kTakeBackMark = "take back";
 // A journal is a list of a book's files; anything larger is no journal of ours.
 constexpr std::uintmax_t kMaxJournalSize = 256u << 20;
 
@@ -28,7 +32,6 @@ class FieldReader {
     position_ = end + 1;
     return field;
   }
-  bool AtEnd() const { return position_ == bytes_.size(); }
 
  private:
   const std::string& bytes_;
@@ -107,7 +110,13 @@ std::optional<Journal> ParseJournal(const std::string& bytes) {
     journal.changes.push_back({kind, previous});
   }
   const std::optional<std::string> end = fields.Next();
-  if (!end || *end != kEndMark || !fields.AtEnd()) return std::nullopt;
+  if (!end || *end != kEndMark) return std::nullopt;
+  while (!journal.decision) {
+    const std::optional<std::string> mark = fields.Next();
+    if (!mark) break;
+    if (*mark == kFinishMark) journal.decision = Decision::kFinish;
+    if (*mark == kTakeBackMark) journal.decision = Decision::kTakeBack;
+  }
   return journal;
 }
 
@@ -131,6 +140,24 @@ std::optional<Journal> ReadJournal(const std::string& path) {
   const std::optional<std::string> bytes = platform::ReadSmallFile(path, kMaxJournalSize);
   if (!bytes) return std::nullopt;
   return ParseJournal(*bytes);
+}
+
+void RecordDecision(const Journal& journal, Decision decision) {
+  std::string mark;
+  AddField(mark, decision == Decision::kFinish ? kFinishMark : kTakeBackMark);
+  for (const std::string& place : journal.places) {
+    const std::string path = JournalName(place);
+    if (platform::PathExists(path)) platform::AppendDurably(path, mark);
+  }
+}
+
+std::optional<Decision> RecordedDecision(const Journal& journal) {
+  if (journal.decision) return journal.decision;
+  for (const std::string& place : journal.places) {
+    const std::optional<Journal> copy = ReadJournal(JournalName(place));
+    if (copy && copy->token == journal.token && copy->decision) return copy->decision;
+  }
+  return std::nullopt;
 }
 
 void RemoveJournal(const Journal& journal) {

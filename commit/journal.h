@@ -16,6 +16,10 @@ struct Change {
   std::string target;
 };
 
+// What a recovery decided for a commit that was cut short, recorded in the journal before it
+// changes anything, so that a recovery cut short in turn is carried on the same way.
+enum class Decision : char { kFinish, kTakeBack };
+
 struct Journal {
   // What the run converted (the book's path), for the notice of a recovery.
   std::string subject;
@@ -24,6 +28,8 @@ struct Journal {
   std::vector<std::string> places;
   // In the order of the commit.
   std::vector<Change> changes;
+  // Recorded after the journal's end mark; none while the commit runs.
+  std::optional<Decision> decision = std::nullopt;
 };
 
 // The journal's bytes: a header line, then NUL-ended fields; each target shares its leading part
@@ -39,6 +45,11 @@ std::optional<Journal> ParseJournal(const std::string& bytes);
 void WriteJournal(const Journal& journal);
 // Reads the journal at `path`: nullopt when there is none, or when it is not whole.
 std::optional<Journal> ReadJournal(const std::string& path);
+// Appends `decision` to the journal at each of its places where it still is, durably. Throws
+// platform::OsError.
+void RecordDecision(const Journal& journal, Decision decision);
+// The decision that any copy of the journal holds; nullopt when none does.
+std::optional<Decision> RecordedDecision(const Journal& journal);
 // Removes the journal at each of its places.
 void RemoveJournal(const Journal& journal);
 

@@ -32,10 +32,16 @@ inline std::string InterruptedTakenBack(std::string_view book) {
 inline std::string InterruptedCompleted(std::string_view book) {
   return Concat({"An interrupted conversion of \"", book, "\" was completed"});
 }
-inline std::string CannotTakeBack(std::string_view book) {
+// Why the files of an interrupted conversion could not be put in order, in the system's words:
+// in use, access denied, a read-only file system. The next run tries again from where this one
+// stopped.
+inline std::string CannotTakeBack(std::string_view book, const platform::OsError& error) {
   return Concat({"An interrupted conversion of \"", book,
-                 "\" could not be taken back: some of its files are in use. Close the programs "
-                 "that use them and try again"});
+                 "\" could not be taken back; the next conversion will try again. ", error.what()});
+}
+inline std::string CannotComplete(std::string_view book, const platform::OsError& error) {
+  return Concat({"An interrupted conversion of \"", book,
+                 "\" could not be completed; the next conversion will try again. ", error.what()});
 }
 // Temporaries without a journal: an interrupted run had not begun to rename.
 inline std::string DebrisRemoved(std::string_view place) {

@@ -56,6 +56,39 @@ void PlaceHold::Lock(const std::string& place,
   locks.push_back(std::move(lock));
 }
 
+namespace {
+
+// Finishes or takes back the interrupted commit, as an earlier try decided or, on the first
+// try, as the disk shows it: finished when every name was given. The decision is recorded
+// before anything changes. Throws std::runtime_error with the message to show; the journal then
+// stays, and the next run goes on the same way.
+Decision Decide(const Journal& journal) {
+  std::optional<Decision> decision = RecordedDecision(journal);
+  try {
+    if (!decision) {
+      decision = AllApplied(journal) ? Decision::kFinish : Decision::kTakeBack;
+      // A name given but not yet durable could come undone after the finish was recorded.
+      if (*decision == Decision::kFinish) FlushChangedFolders(journal);
+      RecordDecision(journal, *decision);
+    }
+    if (*decision == Decision::kFinish) {
+      FlushChangedFolders(journal);
+      FinishCommit(journal);
+      return *decision;
+    }
+  } catch (const platform::OsError& error) {
+    throw std::runtime_error(*decision == Decision::kFinish
+                                 ? messages::CannotComplete(journal.subject, error)
+                                 : messages::CannotTakeBack(journal.subject, error));
+  }
+  if (const std::optional<platform::OsError> error = TakeBackCommit(journal)) {
+    throw std::runtime_error(messages::CannotTakeBack(journal.subject, *error));
+  }
+  return *decision;
+}
+
+}  // namespace
+
 void PlaceHold::Recover(const std::string& place) {
   const std::string journal_path = JournalName(place);
   if (platform::PathExists(journal_path)) {
@@ -72,13 +105,10 @@ void PlaceHold::Recover(const std::string& place) {
           Lock(other, other_locks);
         }
       }
-      if (AllApplied(*journal)) {
-        FinishCommit(*journal);
+      if (Decide(*journal) == Decision::kFinish) {
         notice_ = messages::InterruptedCompleted(journal->subject);
-      } else if (TakeBackCommit(*journal)) {
-        notice_ = messages::InterruptedTakenBack(journal->subject);
       } else {
-        throw std::runtime_error(messages::CannotTakeBack(journal->subject));
+        notice_ = messages::InterruptedTakenBack(journal->subject);
       }
       for (const std::string& other : journal->places) RemoveDebris(other);
     }

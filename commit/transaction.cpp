@@ -12,14 +12,14 @@ namespace lintwick::commit {
 
 namespace {
 
-// The folders whose file systems hold the places: each is made durable once.
-std::set<std::string> PlaceFolders(const Journal& journal) {
-  std::set<std::string> folders;
-  for (const std::string& place : journal.places) {
-    const std::string folder = platform::FolderPart(place);
-    folders.insert(folder.empty() ? "." : folder);
-  }
-  return folders;
+std::string FolderOf(const std::string& path) {
+  const std::string folder = platform::FolderPart(path);
+  return folder.empty() ? "." : folder;
+}
+
+bool IsBelow(const std::string& path, const std::string& folder) {
+  return path == folder ||
+         (path.starts_with(folder) && platform::FolderPart(path).size() > folder.size());
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ Transaction::Transaction(const PlaceHold& hold) {
 Transaction::~Transaction() {
   if (committed_) return;
   for (const Change& change : journal_.changes) {
-    RemoveStaged(TemporaryName(change.target, journal_.token));
+    RemoveStaged(WhereNow(TemporaryName(change.target, journal_.token)));
   }
 }
 
@@ -50,15 +50,128 @@ void Transaction::AddFile(std::string target, bool replaces) {
       {replaces ? Change::Kind::kReplacedFile : Change::Kind::kNewFile, std::move(target)});
 }
 
-void Transaction::WatchFolder(const std::string& folder) {
-  watched_ = PlaceName(folder);
-  if (platform::FolderExists(watched_)) watch_ = platform::FolderWatch::Open(watched_);
+void Transaction::AddStagedFile(std::string path) {
+  const std::lock_guard lock(staged_mutex_);
+  staged_files_.push_back(std::move(path));
 }
 
-void Transaction::CheckWatched(const platform::FolderWatch* watch) const {
-  if (watch != nullptr && !watch->IsAt(watched_)) {
+void Transaction::AddStagedFolders(const std::vector<std::string>& folders) {
+  const std::lock_guard lock(staged_mutex_);
+  for (const std::string& folder : folders) {
+    const std::string name = platform::WithoutTrailingSeparator(folder);
+    // The staged copy of a new source folder is watched from the moment it is made.
+    if (!watch_ && !watched_.empty() && name == watched_at_) {
+      watch_ = platform::FolderWatch::Open(name);
+    }
+    staged_folders_.push_back(name);
+  }
+}
+
+void Transaction::WatchFolder(const std::string& folder) {
+  watched_ = PlaceName(folder);
+  if (platform::FolderExists(watched_)) {
+    watched_at_ = watched_;
+    watch_ = platform::FolderWatch::Open(watched_);
+  } else {
+    watched_at_ = StagedName(watched_);
+  }
+}
+
+void Transaction::CheckWatched() const {
+  const std::lock_guard lock(staged_mutex_);
+  if (watch_ && !watch_->IsAt(watched_at_)) {
     throw std::runtime_error(messages::SourceFolderMoved(watched_));
   }
+}
+
+std::string Transaction::WhereNow(const std::string& path) const {
+  const std::lock_guard lock(staged_mutex_);
+  if (!watch_ || !IsBelow(path, watched_at_) || watch_->IsAt(watched_at_)) return path;
+  const std::optional<std::string> now = watch_->CurrentPath();
+  return now ? *now + path.substr(watched_at_.size()) : path;
+}
+
+void Transaction::MakeStagedDataDurable() {
+  for (const std::string& file : staged_files_) {
+    try {
+      platform::WaitForWriteOut(file);
+    } catch (const platform::OsError& error) {
+      CheckWatched();
+      if (platform::IsNotFound(error) && IsBelow(file, watched_at_)) {
+        throw std::runtime_error(messages::SourceFolderMoved(watched_));
+      }
+      throw messages::CannotCreateFile(file, error);
+    }
+  }
+}
+
+void Transaction::WriteDurableJournal() {
+  const std::string first_journal = JournalName(journal_.places.front());
+  try {
+    WriteJournal(journal_);
+  } catch (const platform::OsError& error) {
+    throw messages::CannotCreateFile(first_journal, error);
+  }
+  try {
+    // Written after every staged file's data has gone out, the journal's flush carries theirs.
+    for (const std::string& place : journal_.places) platform::FlushFile(JournalName(place));
+    std::set<std::string> folders;
+    for (const std::string& place : journal_.places) folders.insert(FolderOf(JournalName(place)));
+    for (const std::string& file : staged_files_) folders.insert(FolderOf(file));
+    for (const std::string& folder : staged_folders_) folders.insert(FolderOf(folder));
+    for (const Change& change : journal_.changes) folders.insert(FolderOf(change.target));
+    for (const std::string& folder : folders) platform::FlushFolder(folder);
+  } catch (const platform::OsError& error) {
+    RemoveJournal(journal_);
+    throw messages::CannotCreateFile(first_journal, error);
+  }
+}
+
+void Transaction::GiveNames() {
+  const auto each_change = [&](void (*step)(const Change&, const std::string&)) {
+    for (const Change& change : journal_.changes) {
+      try {
+        step(change, journal_.token);
+      } catch (const platform::OsError& error) {
+        throw messages::CannotCreateFile(change.target, error);
+      }
+    }
+  };
+  each_change(KeepAside);
+  // A replaced file's second name must outlast a power cut before its first one goes.
+  for (const std::string& folder : FoldersOfChanges(journal_, true)) {
+    try {
+      platform::FlushFolder(folder);
+    } catch (const platform::OsError& error) {
+      throw messages::CannotCreateFile(folder, error);
+    }
+  }
+  each_change(GiveName);
+  {
+    // A new source folder now has its name.
+    const std::lock_guard lock(staged_mutex_);
+    watched_at_ = watched_;
+  }
+  CheckWatched();
+  platform::ThrowIfInterrupted();
+  try {
+    FlushChangedFolders(journal_);
+  } catch (const platform::OsError& error) {
+    throw messages::CannotCreateFile(*FoldersOfChanges(journal_).begin(), error);
+  }
+}
+
+void Transaction::TakeBack() {
+  // Recorded first, so that a take-back cut short is never read as a commit that gave every
+  // name. When it cannot be recorded nothing is changed: the next run finds the commit as it
+  // was left and decides the same way.
+  try {
+    RecordDecision(journal_, Decision::kTakeBack);
+  } catch (const platform::OsError&) {
+    return;
+  }
+  // What could not be put back stays in the journal for the next run.
+  TakeBackCommit(journal_);
 }
 
 void Transaction::Commit() {
@@ -67,31 +180,13 @@ void Transaction::Commit() {
     committed_ = true;
     return;
   }
-  CheckWatched(watch_.get());
+  CheckWatched();
+  MakeStagedDataDurable();
+  WriteDurableJournal();
   try {
-    WriteJournal(journal_);
-  } catch (const platform::OsError& error) {
-    throw messages::CannotCreateFile(JournalName(journal_.places.front()), error);
-  }
-  try {
-    for (const std::string& folder : PlaceFolders(journal_)) platform::SyncFileSystem(folder);
-  } catch (const platform::OsError& error) {
-    RemoveJournal(journal_);
-    throw messages::CannotCreateFile(JournalName(journal_.places.front()), error);
-  }
-  try {
-    for (const Change& change : journal_.changes) {
-      try {
-        ApplyChange(change, journal_.token);
-      } catch (const platform::OsError& error) {
-        throw messages::CannotCreateFile(change.target, error);
-      }
-    }
-    CheckWatched(watch_.get());
-    platform::ThrowIfInterrupted();
+    GiveNames();
   } catch (...) {
-    // What could not be put back stays in the journal for the next run.
-    TakeBackCommit(journal_);
+    TakeBack();
     committed_ = true;
     throw;
   }

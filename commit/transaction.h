@@ -1,12 +1,14 @@
 // The files of one run, staged under temporary names and given their real names together by a
-// commit that can be taken back: before the first rename a journal lists the changes and the
-// staged data is made durable; a replaced file is kept aside until the commit is complete; a
-// failure during the commit puts every name back as it was.
+// commit that can be taken back. Before the first rename the staged data and a journal that
+// lists the changes are made durable with one wait for the disk; a replaced file is kept aside
+// until every new name is durable; a failure during the commit puts every name back as it was.
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commit/journal.h"
 #include "commit/place_hold.h"
@@ -17,7 +19,8 @@ namespace lintwick::commit {
 class Transaction {
  public:
   explicit Transaction(const PlaceHold& hold);
-  // Not committed: everything staged is removed, and no real name has changed.
+  // Not committed: everything staged is removed, wherever the source folder has gone, and no
+  // real name has changed.
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
@@ -31,10 +34,18 @@ class Transaction {
   void AddNewFolder(std::string target);
   void AddFile(std::string target, bool replaces);
 
-  // The source folder: when it exists, it must still be the same folder when the commit begins
-  // and when it has ended. (One that the commit creates is staged under a name of this run's
-  // until then.) Throws platform::OsError when an existing folder cannot be opened.
+  // Every file and folder that the run writes, wherever it is staged, so that the commit makes
+  // each durable. Any thread may call these.
+  void AddStagedFile(std::string path);
+  void AddStagedFolders(const std::vector<std::string>& folders);
+
+  // The source folder, which must still be where it was, the same folder, when the commit
+  // begins and when it has ended: an existing one from now on, a new one from when its staged
+  // copy is made. Throws platform::OsError when an existing folder cannot be opened.
   void WatchFolder(const std::string& folder);
+  // Throws std::runtime_error with the message to show when the source folder has been moved,
+  // deleted or replaced.
+  void CheckWatched() const;
 
   // Makes the staged data durable and gives every change its name. Throws std::runtime_error
   // with the message to show, after putting back every name as it was; platform::Interrupted
@@ -42,12 +53,23 @@ class Transaction {
   void Commit();
 
  private:
-  void CheckWatched(const platform::FolderWatch* watch) const;
+  void MakeStagedDataDurable();
+  void WriteDurableJournal();
+  void GiveNames();
+  void TakeBack();
+  // `path`, staged below the watched folder, where it is now that the folder may have moved.
+  std::string WhereNow(const std::string& path) const;
 
   Journal journal_;
   bool committed_ = false;
+  // The source folder, and the path at which the watch expects it: the folder itself, or the
+  // staged copy of a new one.
   std::string watched_;
+  std::string watched_at_;
   std::unique_ptr<platform::FolderWatch> watch_;
+  mutable std::mutex staged_mutex_;
+  std::vector<std::string> staged_files_;
+  std::vector<std::string> staged_folders_;
 };
 
 }  // namespace lintwick::commit

@@ -100,13 +100,34 @@ class StagingFile : public OutputFile {
   // file system folds letter case. Throws OsError.
   static std::unique_ptr<StagingFile> Create(const std::string& path, bool* existed = nullptr);
 
-  // Ends the writing: the data handed to the system (on Windows flushed to the disk, which has
-  // no call that flushes a whole volume for a user) and the file closed. Throws OsError.
+  // Ends the writing: the data handed to the system, its way to the disk started without
+  // waiting for it, and the file closed. Throws OsError.
   virtual void Finish() = 0;
 
  protected:
   StagingFile() = default;
 };
+
+// --- Durability. An operation makes what it wrote durable with one wait for the disk, and waits
+// for nothing that other programs write: each finished StagingFile is already on its way (see
+// Finish); WaitForWriteOut on each, then FlushFile on a file written after all of them, then
+// FlushFolder on every folder whose names changed. After that a power cut loses none of it.
+
+// Waits until the data of `path`, a finished StagingFile, has been written out. Where a later
+// FlushFile does not carry the file's size to the disk with its own (file systems without one
+// ordered journal of metadata), the file is flushed whole here. Throws OsError, with the system's
+// "not found" when the file is no longer there.
+void WaitForWriteOut(const std::string& path);
+// Makes the file at `path`, data and size, durable, and with it what WaitForWriteOut has waited
+// for before. Throws OsError.
+void FlushFile(const std::string& path);
+// Makes the names in the folder at `path` durable: what was created, renamed or removed in it.
+// Throws OsError.
+void FlushFolder(const std::string& path);
+// Appends `bytes` to the existing file at `path` and makes them durable. Throws OsError.
+void AppendDurably(const std::string& path, std::string_view bytes);
+// Whether the error says that a file or folder named was not there.
+bool IsNotFound(const OsError& error);
 
 // On Windows the renames and deletes (MoveToNewName, MoveOverFile, KeepAside, RemoveFile,
 // RemoveEmptyFolder, RemoveTree) try again for about a second when another program has the file
@@ -121,10 +142,6 @@ void MoveOverFile(const std::string& from, const std::string& to);
 // has been replaced: a second link where the file system has them (the file stays at `path`),
 // else the file is moved. Throws OsError.
 void KeepAside(const std::string& path, const std::string& aside);
-// Makes everything written to the file system that holds `path` durable, data and names. On
-// Windows, where the files flush themselves as they are finished, only the folder's own
-// metadata is left to the system. Throws OsError.
-void SyncFileSystem(const std::string& path);
 
 // Throws OsError, with the error that replacing it would meet, when something at `path` cannot
 // be replaced by a file: a folder, a file that is read-only (for this user) or marked immutable,
@@ -141,6 +158,8 @@ class FolderWatch {
   static std::unique_ptr<FolderWatch> Open(const std::string& path);
   virtual ~FolderWatch() = default;
   virtual bool IsAt(const std::string& path) const = 0;
+  // Where the folder is now; nullopt when it has been deleted or the system cannot tell.
+  virtual std::optional<std::string> CurrentPath() const = 0;
 
  protected:
   FolderWatch() = default;
@@ -205,8 +224,9 @@ enum class CreateFolderResult { kCreated, kAlreadyExists, kFailed };
 CreateFolderResult CreateFolder(const std::string& path);
 // Removes a folder when it is empty; leaves it otherwise.
 void RemoveEmptyFolder(const std::string& path);
-// Removes a file; one that is not there, or cannot be removed, is left to be.
-void RemoveFile(const std::string& path);
+// Removes a file; one that is not there, or cannot be removed, is left to be. Returns 0 when
+// nothing is left, else the system's error code for why it could not be removed.
+int RemoveFile(const std::string& path);
 
 // What has a name, a link taken as itself and not followed.
 enum class NameKind { kNothing, kFile, kFolder, kOther };
@@ -218,8 +238,9 @@ struct FolderEntry {
 // The entries of a folder, without "." and ".."; none when it cannot be read.
 std::vector<FolderEntry> FolderEntries(const std::string& path);
 // Removes what has the name `path`: a file, a link (not what it leads to), or a folder with
-// everything below it. What cannot be removed is left.
-void RemoveTree(const std::string& path);
+// everything below it. What cannot be removed is left. Returns 0 when nothing is left, else
+// the system's error code of the first thing that could not be removed.
+int RemoveTree(const std::string& path);
 // Whether `a` and `b` are names of one file.
 bool SameFile(const std::string& a, const std::string& b);
 // The bytes of a file of at most `max_size` bytes; nullopt when it cannot be read or is larger.

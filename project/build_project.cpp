@@ -191,10 +191,12 @@ bool ProjectBuilder::Write(const epub::Book& book, commit::Transaction& transact
     const bool replaces = platform::PathExists(project);
     if (replaces) platform::CheckReplaceable(project);
     bool existed = false;
-    const auto file = platform::StagingFile::Create(transaction.StagedName(project), &existed);
+    const std::string staged = transaction.StagedName(project);
+    const auto file = platform::StagingFile::Create(staged, &existed);
     if (!existed) transaction.AddFile(project, replaces);
     file->Write(bytes.data(), bytes.size());
     file->Finish();
+    if (!existed) transaction.AddStagedFile(staged);
   } catch (const platform::OsError& error) {
     throw commit::messages::CannotCreateFile(project, error);
   }

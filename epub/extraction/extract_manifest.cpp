@@ -8,12 +8,12 @@
 #include "commit/messages.h"
 #include "commit/place_hold.h"
 #include "commit/staged_tree.h"
-#include "epub/zip/epub_archive.h"
 #include "epub/extraction/independent_targets.h"
 #include "epub/extraction/item_stager.h"
-#include "epub/messages.h"
 #include "epub/extraction/ordered_jobs.h"
+#include "epub/messages.h"
 #include "epub/package_lookup.h"
+#include "epub/zip/epub_archive.h"
 #include "platform/detailed_error.h"
 #include "platform/paths.h"
 #include "platform/windows_names.h"
@@ -164,7 +164,7 @@ void StageManifestFiles(const Book& book, const std::string& source_folder,
   // nothing to the commit.
   std::vector<char> written(to_write.size(), 0);
   const unsigned threads = WritingThreads(to_write.size(), targets, threads_asked);
-  ItemStager stager(book, threads);
+  ItemStager stager(book, threads, transaction);
   const auto write = [&](std::size_t job, unsigned thread) {
     platform::ThrowIfInterrupted();
     stager.Write(to_write[job], thread, written[job]);
@@ -183,6 +183,8 @@ void StageManifestFiles(const Book& book, const std::string& source_folder,
     });
   } catch (...) {
     record_written();
+    // A file that could not be made in a folder deleted meanwhile: the folder's fate is the cause.
+    if (platform::InterruptionSignal() == 0) transaction.CheckWatched();
     throw;
   }
   record_written();

@@ -4,14 +4,15 @@
 #include <stdexcept>
 
 #include "commit/messages.h"
-#include "epub/zip/epub_archive.h"
 #include "epub/messages.h"
+#include "epub/zip/epub_archive.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
 
 namespace lintwick::epub {
 
-ItemStager::ItemStager(const Book& book, unsigned threads) : book_(book), readers_(threads) {}
+ItemStager::ItemStager(const Book& book, unsigned threads, commit::Transaction& transaction)
+    : book_(book), transaction_(transaction), readers_(threads) {}
 
 ItemStager::~ItemStager() = default;
 
@@ -19,7 +20,7 @@ bool ItemStager::MakeFolderPresent(const std::string& staged_path) {
   if (staged_path.empty()) return false;
   const std::string folder = platform::FolderPart(staged_path);
   const std::lock_guard lock(folders_mutex_);
-  folders_.MakePresent(folder);
+  transaction_.AddStagedFolders(folders_.MakePresent(folder));
   return folders_.IsPresent(folder);
 }
 
@@ -44,6 +45,7 @@ void ItemStager::Write(const PlannedItem& planned, unsigned thread, char& create
       readers_[thread]->ReadInto(item.entry_name, *file, key);
     }
     file->Finish();
+    if (!existed) transaction_.AddStagedFile(planned.staged.staged);
   } catch (const platform::OsError& error) {  // the disk full, for one
     throw commit::messages::CannotCreateFile(planned.target, error);
   }

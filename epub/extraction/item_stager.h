@@ -28,8 +28,9 @@ struct PlannedItem {
 class ItemStager {
  public:
   // `threads`: how many threads call Write at once, numbered from 0; thread 0 reads through the
-  // book's own archive, each other one through a reader of its own.
-  ItemStager(const Book& book, unsigned threads);
+  // book's own archive, each other one through a reader of its own. Every file and folder it
+  // makes is told to `transaction`, which makes them durable.
+  ItemStager(const Book& book, unsigned threads, commit::Transaction& transaction);
   ~ItemStager();
   ItemStager(const ItemStager&) = delete;
   ItemStager& operator=(const ItemStager&) = delete;
@@ -45,6 +46,7 @@ class ItemStager {
   bool MakeFolderPresent(const std::string& staged_path);
 
   const Book& book_;
+  commit::Transaction& transaction_;
   std::vector<std::unique_ptr<EntryReader>> readers_;
   commit::FolderChain folders_;
   std::mutex folders_mutex_;

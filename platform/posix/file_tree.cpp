@@ -43,9 +43,10 @@ std::vector<FolderEntry> FolderEntries(const std::string& path) {
   return entries;
 }
 
-void RemoveTree(const std::string& path) {
+int RemoveTree(const std::string& path) {
   std::error_code error;
   fs::remove_all(path, error);
+  return error.value();
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

@@ -121,8 +121,6 @@ bool HeldByAnotherOpener(const std::string& path) {
 
 // A file open for writing, closed at the latest when this goes.
 class WrittenFile {
-  static constexpr std::uint64_t kWriteBackThreshold = 64 * 1024;
-
  public:
   explicit WrittenFile(int fd) : fd_(fd) {}
   WrittenFile(const WrittenFile&) = delete;
@@ -133,14 +131,10 @@ class WrittenFile {
 
   void Write(const void* data, std::size_t length) {
     WriteAll(fd_, static_cast<const char*>(data), length);
-    written_ += length;
   }
-  // Starts writing a large file's data to the disk without waiting, so that the flush of the
-  // whole run before its commit finds most of it written. Small files are left to that flush:
-  // starting thousands of tiny writes one by one costs more than it saves.
-  void StartWriteBack() {
-    if (written_ >= kWriteBackThreshold) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
-  }
+  // Starts writing the data to the disk without waiting, so that the wait before the commit
+  // finds it written. A failure to start is met again by that wait.
+  void StartWriteOut() { ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); }
   // Closes the file; a write the system had deferred may fail only now.
   void Close() {
     if (fd_ < 0) return;
@@ -151,7 +145,6 @@ class WrittenFile {
 
  private:
   int fd_;
-  std::uint64_t written_ = 0;
 };
 
 class PosixPendingFile final : public PendingFile {
@@ -186,7 +179,7 @@ class PosixStagingFile final : public StagingFile {
 
   void Write(const void* data, std::size_t length) override { file_.Write(data, length); }
   void Finish() override {
-    file_.StartWriteBack();
+    file_.StartWriteOut();
     file_.Close();
   }
 
@@ -317,8 +310,8 @@ CreateFolderResult CreateFolder(const std::string& path) {
   return errno == EEXIST ? CreateFolderResult::kAlreadyExists : CreateFolderResult::kFailed;
 }
 
-void RemoveFile(const std::string& path) {
-  ::unlink(path.c_str());
+int RemoveFile(const std::string& path) {
+  return ::unlink(path.c_str()) == 0 || errno == ENOENT ? 0 : errno;
 }
 
 void RemoveEmptyFolder(const std::string& path) {

@@ -27,6 +27,18 @@ class PosixFolderWatch final : public FolderWatch {
     return mine.st_dev == there.st_dev && mine.st_ino == there.st_ino && mine.st_nlink > 0;
   }
 
+  // Linux names an open folder's present path in /proc; a deleted one has no link left.
+  std::optional<std::string> CurrentPath() const override {
+    struct stat mine {};
+    if (::fstat(fd_, &mine) != 0 || mine.st_nlink == 0) return std::nullopt;
+    const std::string link = "/proc/self/fd/" + std::to_string(fd_);
+    std::string path(4096, '\0');
+    const ssize_t length = ::readlink(link.c_str(), path.data(), path.size());
+    if (length <= 0 || static_cast<std::size_t>(length) == path.size()) return std::nullopt;
+    path.resize(static_cast<std::size_t>(length));
+    return path;
+  }
+
  private:
   int fd_;
 };

@@ -42,21 +42,27 @@ std::vector<FolderEntry> FolderEntries(const std::string& path) {
   return entries;
 }
 
-void RemoveTree(const std::string& path) {
+int RemoveTree(const std::string& path) {
   const std::wstring system_path = SystemPath(path);
   const DWORD attributes = ::GetFileAttributesW(system_path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return;
+  if (attributes == INVALID_FILE_ATTRIBUTES) return 0;
+  int first_error = 0;
   if (KindOfAttributes(attributes) == NameKind::kFolder) {
     for (const FolderEntry& entry : FolderEntries(path)) {
-      RemoveTree(WithTrailingSeparator(path) + entry.name);
+      const int error = RemoveTree(WithTrailingSeparator(path) + entry.name);
+      if (first_error == 0) first_error = error;
     }
   }
   // A link to a folder is removed as a folder is, without what it leads to.
   const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  RetryWhileHeld([&] {
+  const DWORD error = RetryWhileHeld([&] {
     return ErrorOf(folder ? ::RemoveDirectoryW(system_path.c_str())
                           : ::DeleteFileW(system_path.c_str()));
   });
+  if (first_error == 0 && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+    first_error = static_cast<int>(error);
+  }
+  return first_error;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

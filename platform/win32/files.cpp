@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/win32/durability.h"
 #include "platform/win32/file_identity.h"
 #include "platform/win32/held_retry.h"
 #include "platform/win32/system_path.h"
@@ -175,12 +176,10 @@ class Win32StagingFile final : public StagingFile {
 
   void Finish() override {
     if (!handle_.valid()) return;
-    // Windows lets a user flush files, not volumes: each staged file reaches the disk before
-    // the commit that gives it its name.
-    const bool flushed = ::FlushFileBuffers(handle_.get()) != 0;
-    const DWORD error = flushed ? ERROR_SUCCESS : ::GetLastError();
+    const bool written_out = WriteOut(handle_.get());
+    const DWORD error = written_out ? ERROR_SUCCESS : ::GetLastError();
     if (!handle_.Close()) ThrowLastError();
-    if (!flushed) ThrowError(error);
+    if (!written_out) ThrowError(error);
   }
 
  private:
@@ -256,8 +255,6 @@ void KeepAside(const std::string& path, const std::string& aside) {
   MoveToNewName(path, aside);
 }
 
-void SyncFileSystem(const std::string&) {}
-
 void CheckReplaceable(const std::string& path) {
   const std::wstring system_path = SystemPath(path);
   const DWORD attributes = ::GetFileAttributesW(system_path.c_str());
@@ -312,9 +309,11 @@ CreateFolderResult CreateFolder(const std::string& path) {
                                                   : CreateFolderResult::kFailed;
 }
 
-void RemoveFile(const std::string& path) {
+int RemoveFile(const std::string& path) {
   const std::wstring system_path = SystemPath(path);
-  RetryWhileHeld([&] { return ErrorOf(::DeleteFileW(system_path.c_str())); });
+  const DWORD error = RetryWhileHeld([&] { return ErrorOf(::DeleteFileW(system_path.c_str())); });
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0
+                                                                        : static_cast<int>(error);
 }
 
 void RemoveEmptyFolder(const std::string& path) {

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platform/win32/file_identity.h"
 #include "platform/win32/system_path.h"
+#include "platform/win32/wide.h"
 
 namespace lintwick::platform {
 
@@ -21,6 +22,15 @@ class Win32FolderWatch final : public FolderWatch {
   bool IsAt(const std::string& path) const override {
     const std::optional<FileIdentity> mine = IdentityOf(handle_);
     return mine && mine == IdentityOf(path);
+  }
+
+  std::optional<std::string> CurrentPath() const override {
+    std::wstring path(32768, L'\0');
+    const DWORD length =
+        ::GetFinalPathNameByHandleW(handle_, path.data(), static_cast<DWORD>(path.size()), 0);
+    if (length == 0 || length >= path.size()) return std::nullopt;
+    path.resize(length);
+    return Utf8(path);
   }
 
  private:

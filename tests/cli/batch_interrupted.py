@@ -95,7 +95,10 @@ def main() -> int:
             ended = process.returncode
             lines = out.decode().splitlines()
             told = sum(line.startswith("converted ") for line in lines)
-            if ended not in (0, 130) or wrong or told != converted:
+            # Killed by the signal itself: it came before the program could catch it, when nothing
+            # had been written yet.
+            before_start = ended == -signal.SIGINT and converted == 0
+            if (ended not in (0, 130) and not before_start) or wrong or told != converted:
                 failures += 1
                 print(f"FAIL trial {trial}: status {ended}, {converted} converted, "
                       f"{told} told, {wrong}\n{err.decode()}")

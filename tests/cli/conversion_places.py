@@ -293,14 +293,17 @@ class Setting:
         return [self.cli, "convert", book_path, "--project", str(self.scratch / PROJECT),
                 "--source", source, "--quiet"]
 
-    def recover(self, timeout: float | None = None) -> subprocess.CompletedProcess:
-        """The recovery alone: what the interrupted run left at the places put in order,
-        nothing converted."""
+    def recover_arguments(self) -> list[str]:
         arguments = [self.cli, "recover", str(self.new.path), "--source",
                      str(self.scratch / SOURCE)]
         if self.command == "convert":
             arguments += ["--project", str(self.scratch / PROJECT)]
-        return subprocess.run(arguments, cwd=self.scratch, env=self.environment,
+        return arguments
+
+    def recover(self, timeout: float | None = None) -> subprocess.CompletedProcess:
+        """The recovery alone: what the interrupted run left at the places put in order,
+        nothing converted."""
+        return subprocess.run(self.recover_arguments(), cwd=self.scratch, env=self.environment,
                               capture_output=True, timeout=timeout)
 
     def run(self, book: Edition | None = None, timeout: float | None = None,

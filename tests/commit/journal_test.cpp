@@ -51,7 +51,29 @@ TEST(Journal, ReadsBackWhatItWroteAndRefusesEveryCutShortCopy) {
   for (std::size_t length = 0; length < bytes.size(); ++length) {
     EXPECT_FALSE(ParseJournal(bytes.substr(0, length)).has_value()) << length;
   }
-  EXPECT_FALSE(ParseJournal(bytes + "x").has_value());
+}
+
+// A recovery's decision follows the end mark; one cut short while it was appended reads as none,
+// since nothing was changed before it was whole on the disk.
+TEST(Journal, ADecisionAfterTheEndMarkIsReadOnlyWhenWhole) {
+  const std::string bytes = JournalBytes(SmallJournal());
+  const struct {
+    std::string appended;
+    std::optional<Decision> decision;
+  } cases[] = {
+      {"", std::nullopt},
+      {"take back\0"s, Decision::kTakeBack},
+      {"finish\0"s, Decision::kFinish},
+      {"take ba", std::nullopt},
+      {"x", std::nullopt},
+      {"finish\0take back\0"s, Decision::kFinish},
+  };
+  for (const auto& c : cases) {
+    const std::optional<Journal> read = ParseJournal(bytes + c.appended);
+    ASSERT_TRUE(read.has_value()) << c.appended;
+    EXPECT_EQ(read->decision, c.decision) << c.appended;
+    EXPECT_EQ(read->changes.size(), 4u);
+  }
 }
 
 TEST(TemporaryNames, OnePatternTellsTheWritingProcess) {

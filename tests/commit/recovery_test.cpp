@@ -42,7 +42,18 @@ class InterruptedCommit {
     WriteFile(TemporaryName(folder.Path("books/AliceSource/b.txt"), journal_.token), "new b");
     WriteFile(TemporaryName(folder.Path("books/Alice.wfpx"), journal_.token), "new project");
     WriteJournal(journal_);
-    for (std::size_t i = 0; i < applied; ++i) ApplyChange(journal_.changes[i], journal_.token);
+    for (const Change& change : journal_.changes) KeepAside(change, journal_.token);
+    for (std::size_t i = 0; i < applied; ++i) GiveName(journal_.changes[i], journal_.token);
+  }
+
+  // A recovery that decided to take the commit back and was stopped after removing what was
+  // staged for the last `removed` changes not yet given their names: with nothing staged left,
+  // the disk alone would read as a commit that gave every name.
+  void StopTakingBack(std::size_t removed) {
+    RecordDecision(journal_, Decision::kTakeBack);
+    for (std::size_t i = journal_.changes.size(); i > journal_.changes.size() - removed; --i) {
+      RemoveStaged(TemporaryName(journal_.changes[i - 1].target, journal_.token));
+    }
   }
 
  private:
@@ -80,6 +91,29 @@ TEST(Recovery, AStoppedCommitIsTakenBackOrFinishedWhole) {
     } else {
       EXPECT_EQ(Snapshot(folder.path() / "books"), test::NativeKeys(kNewState)) << applied;
       EXPECT_EQ(notice, "An interrupted conversion of \"" + book + "\" was completed");
+    }
+  }
+}
+
+// A recovery cut short keeps its decision: the next one takes the rest back instead of reading
+// the missing staged files as names given, which would finish a mix of both editions.
+TEST(Recovery, ATakeBackCutShortIsCarriedOnByTheNextRun) {
+  for (std::size_t applied = 0; applied < 4; ++applied) {
+    // Only what was not yet given its name is still staged.
+    for (std::size_t removed = 0; removed <= 4 - applied; ++removed) {
+      TempFolder folder;
+      InterruptedCommit interrupted(folder, applied);
+      interrupted.StopTakingBack(removed);
+      std::string notice;
+      {
+        const PlaceHold hold(folder.Path("books/Alice.epub"), folder.Path("books/AliceSource"),
+                             folder.Path("books/Alice.wfpx"));
+        notice = hold.notice();
+      }
+      EXPECT_EQ(Snapshot(folder.path() / "books"), test::NativeKeys(kOldState))
+          << applied << " given, " << removed << " removed";
+      EXPECT_EQ(notice, "An interrupted conversion of \"" + folder.Path("books/Alice.epub") +
+                            "\" was taken back");
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "commit/folder_chain.h"
 #include "commit/place_hold.h"
 #include "commit/staged_tree.h"
 #include "commit/transaction.h"
@@ -174,6 +175,75 @@ TEST_F(TransactionTest, ASourceFolderMovedDuringTheRunFailsTheCommit) {
   EXPECT_EQ(ReadFile(folder_.Path("moved/a.txt")), "old src/a.txt");
   EXPECT_TRUE(fs::is_empty(platform::PathFromUtf8(Source())));
 }
+
+#ifndef _WIN32
+// Windows keeps a watched folder from being deleted; elsewhere it may go, or move, at any time.
+TEST_F(TransactionTest, ATemporaryLeftInAMovedSourceFolderIsRemovedWhereItWent) {
+  {
+    const PlaceHold hold("book.epub", Source(), "");
+    Transaction transaction(hold);
+    transaction.WatchFolder(Source());
+    Stage(transaction);
+    fs::rename(platform::PathFromUtf8(Source()), folder_.path() / "moved");
+    EXPECT_THROW(transaction.Commit(), std::runtime_error);
+  }
+  EXPECT_EQ(Snapshot(folder_.path()),
+            (std::map<std::string, std::string>{{"moved", "<folder>"},
+                                                {"moved/a.txt", "old src/a.txt"},
+                                                {"moved/c.txt", "old src/c.txt"},
+                                                {"moved/mine.txt", "the user's own"},
+                                                {"moved/sub", "<folder>"},
+                                                {"moved/sub/b.txt", "old src/sub/b.txt"}}));
+}
+
+// A source folder that the run creates is staged under a name of its own until the commit:
+// that folder deleted, moved or replaced meanwhile fails the run, which leaves nothing behind.
+TEST_F(TransactionTest, ANewSourceFolderLostDuringTheRunFailsTheCommitAndLeavesNothing) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path& staged, const fs::path& elsewhere)> lose;
+  } cases[] = {
+      {"deleted", [](const fs::path& staged, const fs::path&) { fs::remove_all(staged); }},
+      {"moved",
+       [](const fs::path& staged, const fs::path& elsewhere) { fs::rename(staged, elsewhere); }},
+      {"replaced",
+       [](const fs::path& staged, const fs::path&) {
+         fs::remove_all(staged);
+         fs::create_directories(staged / "x");
+       }},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    const std::string source = folder.Path("out/fresh");
+    {
+      const PlaceHold hold("book.epub", source, "");
+      Transaction transaction(hold);
+      transaction.WatchFolder(source);
+      StagedTree tree(transaction, source);
+      FolderChain folders;
+      for (const char* name : {"out/fresh/x/n.txt", "out/fresh/m.txt"}) {
+        const std::optional<StagedTree::Target> staged = tree.Plan(folder.Path(name));
+        ASSERT_TRUE(staged.has_value());
+        transaction.AddStagedFolders(folders.MakePresent(platform::FolderPart(staged->staged)));
+        platform::StagingFile::Create(staged->staged)->Finish();
+        transaction.AddStagedFile(staged->staged);
+      }
+      c.lose(platform::PathFromUtf8(transaction.StagedName(source)), folder.path() / "elsewhere");
+      try {
+        transaction.Commit();
+        ADD_FAILURE() << c.what << ": the commit went through";
+      } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "The source folder \"" + source + "\" was moved or deleted during the conversion")
+            << c.what;
+      }
+    }
+    // A folder under the staged name is the run's, whoever made it; "out", made for the run,
+    // goes with the rest.
+    EXPECT_TRUE(Snapshot(folder.path()).empty()) << c.what;
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace lintwick::commit

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -174,6 +177,53 @@ TEST(FolderWatch, TellsAMovedFolderFromAnotherOfTheSameName) {
   std::filesystem::create_directories(PathFromUtf8(folder.Path("src")));
   EXPECT_FALSE(watch->IsAt(folder.Path("src")));
   EXPECT_TRUE(watch->IsAt(folder.Path("moved")));
+}
+
+// Where a watched folder went: found again by its handle, or none once it is deleted.
+TEST(FolderWatch, FindsTheFolderWhereverItWentUntilItIsDeleted) {
+  TempFolder folder;
+  std::filesystem::create_directories(PathFromUtf8(folder.Path("src")));
+  const auto watch = FolderWatch::Open(folder.Path("src"));
+  std::filesystem::rename(PathFromUtf8(folder.Path("src")), PathFromUtf8(folder.Path("moved")));
+  const std::optional<std::string> now = watch->CurrentPath();
+  ASSERT_TRUE(now.has_value());
+  EXPECT_TRUE(SameFile(*now, folder.Path("moved")));
+#ifndef _WIN32
+  // Windows keeps a folder open this way from being deleted.
+  std::filesystem::remove(PathFromUtf8(folder.Path("moved")));
+  EXPECT_EQ(watch->CurrentPath(), std::nullopt);
+#endif
+}
+
+// The durability calls name what they could not do: a file or folder gone is "not found", told
+// apart from other failures; an append lands after what was there.
+TEST(Durability, EachCallReportsAMissingNameAndAppendsInPlace) {
+  TempFolder folder;
+  WriteFile(folder.Path("a.txt"), "journal");
+  const std::string missing = folder.Path("gone/b.txt");
+  const struct {
+    const char* call;
+    std::function<void()> run;
+  } cases[] = {
+      {"WaitForWriteOut", [&] { WaitForWriteOut(missing); }},
+      {"FlushFile", [&] { FlushFile(missing); }},
+      {"FlushFolder", [&] { FlushFolder(folder.Path("gone")); }},
+      {"AppendDurably", [&] { AppendDurably(missing, "x"); }},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.run();
+      ADD_FAILURE() << c.call << " succeeded on a missing name";
+    } catch (const OsError& error) {
+      EXPECT_TRUE(IsNotFound(error)) << c.call << ": " << error.what();
+    }
+  }
+  EXPECT_NO_THROW(WaitForWriteOut(folder.Path("a.txt")));
+  EXPECT_NO_THROW(FlushFile(folder.Path("a.txt")));
+  EXPECT_NO_THROW(FlushFolder(folder.Path("")));
+  AppendDurably(folder.Path("a.txt"), std::string("take back\0", 10));
+  EXPECT_EQ(ReadFile(folder.Path("a.txt")), std::string("journaltake back\0", 17));
+  EXPECT_FALSE(IsNotFound(OsError(0)));
 }
 
 TEST(Folders, CreateReportsWhatHappened) {
