@@ -30,6 +30,12 @@ class Win32FolderWatch final : public FolderWatch {
         ::GetFinalPathNameByHandleW(handle_, path.data(), static_cast<DWORD>(path.size()), 0);
     if (length == 0 || length >= path.size()) return std::nullopt;
     path.resize(length);
+    // The answer comes in the extended form: "\\?\C:\..." or "\\?\UNC\server\...".
+    if (path.starts_with(L"\\\\?\\UNC\\")) {
+      path.replace(0, 8, L"\\\\");
+    } else if (path.starts_with(L"\\\\?\\")) {
+      path.erase(0, 4);
+    }
     return Utf8(path);
   }
 
