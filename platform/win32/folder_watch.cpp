@@ -14,15 +14,14 @@ namespace {
 
 class Win32FolderWatch final : public FolderWatch {
  public:
-  explicit Win32FolderWatch(HANDLE handle) : handle_(handle) {}
+  Win32FolderWatch(HANDLE handle, FileIdentity identity) : handle_(handle), identity_(identity) {}
   Win32FolderWatch(const Win32FolderWatch&) = delete;
   Win32FolderWatch& operator=(const Win32FolderWatch&) = delete;
   ~Win32FolderWatch() override { ::CloseHandle(handle_); }
 
-  bool IsAt(const std::string& path) const override {
-    const std::optional<FileIdentity> mine = IdentityOf(handle_);
-    return mine && mine == IdentityOf(path);
-  }
+  // Against the identity taken when the folder was opened: Wine answers for a handle by the
+  // name it was opened with, which a rename leaves behind.
+  bool IsAt(const std::string& path) const override { return identity_ == IdentityOf(path); }
 
   std::optional<std::string> CurrentPath() const override {
     std::wstring path(32768, L'\0');
@@ -41,6 +40,7 @@ class Win32FolderWatch final : public FolderWatch {
 
  private:
   HANDLE handle_;
+  FileIdentity identity_;
 };
 
 }  // namespace
@@ -53,7 +53,13 @@ std::unique_ptr<FolderWatch> FolderWatch::Open(const std::string& path) {
     const DWORD code = ::GetLastError();
     throw OsError(static_cast<int>(code));
   }
-  return std::make_unique<Win32FolderWatch>(handle);
+  const std::optional<FileIdentity> identity = IdentityOf(handle);
+  if (!identity) {
+    const DWORD code = ::GetLastError();
+    ::CloseHandle(handle);
+    throw OsError(static_cast<int>(code));
+  }
+  return std::make_unique<Win32FolderWatch>(handle, *identity);
 }
 
 }  // namespace lintwick::platform
