@@ -73,6 +73,43 @@ bool IsBold(HWND control) {
   return description.lfWeight >= FW_BOLD;
 }
 
+// What the system's accessibility interface, as a screen reader asks it, tells of the control
+// itself.
+struct AccessibleTexts {
+  HRESULT name_result = E_FAIL;
+  std::string name;
+  std::string description;
+};
+
+AccessibleTexts ReadAccessible(HWND control) {
+  AccessibleTexts texts;
+  IAccessible* accessible = nullptr;
+  // By __uuidof: the import library of oleacc.dll links IID_IAccessible as code, not as the
+  // interface's identifier.
+  if (AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                 reinterpret_cast<void**>(&accessible)) != S_OK) {
+    ADD_FAILURE() << "no accessible object";
+    return texts;
+  }
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  const auto read = [](BSTR text) {
+    std::string read_text = platform::Utf8(text != nullptr ? text : L"");
+    SysFreeString(text);
+    return read_text;
+  };
+  BSTR name = nullptr;
+  texts.name_result = accessible->get_accName(self, &name);
+  texts.name = read(name);
+  BSTR description = nullptr;
+  accessible->get_accDescription(self, &description);
+  texts.description = read(description);
+  accessible->Release();
+  return texts;
+}
+
 // Runs `act` while a conversion handles its pending messages: posts a message to a window of its
 // own when the mouse button is released over `button`, just before the button reports its click;
 // the message waits in the queue until the window handles pending messages, and `act` runs then.
@@ -800,22 +837,27 @@ TEST_F(NativeWindow, EveryControlHasTheNameAScreenReaderReads) {
   }
   for (const auto& [control, expected] : names) {
     SCOPED_TRACE(control);
-    IAccessible* accessible = nullptr;
-    // By __uuidof: the import library of oleacc.dll links IID_IAccessible as code, not as the
-    // interface's identifier.
-    ASSERT_EQ(
-        AccessibleObjectFromWindow(Control(control.c_str()), static_cast<DWORD>(OBJID_CLIENT),
-                                   __uuidof(IAccessible), reinterpret_cast<void**>(&accessible)),
-        S_OK);
-    VARIANT self;
-    VariantInit(&self);
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    BSTR name = nullptr;
-    EXPECT_EQ(accessible->get_accName(self, &name), S_OK);
-    EXPECT_EQ(platform::Utf8(name != nullptr ? name : L""), expected);
-    SysFreeString(name);
-    accessible->Release();
+    const AccessibleTexts texts = ReadAccessible(Control(control.c_str()));
+    EXPECT_EQ(texts.name_result, S_OK);
+    EXPECT_EQ(texts.name, expected);
+  }
+  CoUninitialize();
+}
+
+// The four "Browse..." buttons share their name; a screen reader tells them apart by the
+// description read after it, each one's tooltip. The other buttons have none. Read while the
+// buttons are disabled, as the window starts, and once a book is open.
+TEST_F(NativeWindow, TheBrowseButtonsAreDescribedByTheirTooltips) {
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  for (const bool book_open : {false, true}) {
+    SCOPED_TRACE(book_open ? "a book open" : "no book open");
+    if (book_open) OpenBook();
+    for (const window_texts::ButtonText& button : window_texts::kButtons) {
+      SCOPED_TRACE(button.name);
+      const AccessibleTexts texts = ReadAccessible(Control(button.name));
+      EXPECT_EQ(texts.name, window_texts::Spoken(button.caption));
+      EXPECT_EQ(texts.description, button.tooltip);
+    }
   }
   CoUninitialize();
 }
