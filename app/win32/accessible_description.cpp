@@ -19,27 +19,23 @@ constexpr UINT_PTR kSubclassId = 1;
 // else is the system object's. Windows keeps descriptions given through its annotation service
 // as well, but Wine does not, and a control that answers WM_GETOBJECT itself is read the same
 // way by both.
-class DescribedAccessible final : public IAccessible, public IOleWindow {
+class DescribedAccessible final : public IAccessible {
  public:
   // Takes over the reference to `standard`.
-  DescribedAccessible(IAccessible* standard, HWND control, std::wstring description)
-      : standard_(standard), control_(control), description_(std::move(description)) {}
+  DescribedAccessible(IAccessible* standard, std::wstring description)
+      : standard_(standard), description_(std::move(description)) {}
   DescribedAccessible(const DescribedAccessible&) = delete;
   DescribedAccessible& operator=(const DescribedAccessible&) = delete;
 
-  // IUnknown. A reader that asks the object for its window (IOleWindow) gets the control; what
-  // the system object offers beyond that describes children and services that a push button
-  // has none of.
+  // IUnknown. What the system object offers beyond these describes children and services that
+  // a push button has none of; a reader finds the control's window through the parent.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     if (object == nullptr) return E_POINTER;
-    if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible)) {
-      *object = static_cast<IAccessible*>(this);
-    } else if (iid == __uuidof(IOleWindow)) {
-      *object = static_cast<IOleWindow*>(this);
-    } else {
+    if (iid != __uuidof(IUnknown) && iid != __uuidof(IDispatch) && iid != __uuidof(IAccessible)) {
       *object = nullptr;
       return E_NOINTERFACE;
     }
+    *object = static_cast<IAccessible*>(this);
     AddRef();
     return S_OK;
   }
@@ -49,14 +45,6 @@ class DescribedAccessible final : public IAccessible, public IOleWindow {
     if (left == 0) delete this;
     return left;
   }
-
-  // IOleWindow
-  HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override {
-    if (window == nullptr) return E_POINTER;
-    *window = control_;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
 
   // IAccessible: the description of the control itself from here.
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
@@ -153,7 +141,6 @@ class DescribedAccessible final : public IAccessible, public IOleWindow {
 
   std::atomic<ULONG> references_{1};
   IAccessible* standard_;
-  HWND control_;
   std::wstring description_;
 };
 
@@ -185,10 +172,9 @@ LRESULT DescribedObject(HWND control, WPARAM wparam, Described& described) {
                              reinterpret_cast<void**>(&standard)))) {
     return 0;
   }
-  auto* object = new DescribedAccessible(standard, control, described.description);
+  auto* object = new DescribedAccessible(standard, described.description);
   // The result holds a reference of its own until the reader takes the object.
-  const LRESULT result =
-      to_result(__uuidof(IAccessible), wparam, static_cast<IAccessible*>(object));
+  const LRESULT result = to_result(__uuidof(IAccessible), wparam, object);
   object->Release();
   return result;
 }

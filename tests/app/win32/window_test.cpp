@@ -79,6 +79,8 @@ struct AccessibleTexts {
   HRESULT name_result = E_FAIL;
   std::string name;
   std::string description;
+  // The window that the object says it belongs to.
+  HWND window = nullptr;
 };
 
 AccessibleTexts ReadAccessible(HWND control) {
@@ -106,6 +108,7 @@ AccessibleTexts ReadAccessible(HWND control) {
   BSTR description = nullptr;
   accessible->get_accDescription(self, &description);
   texts.description = read(description);
+  WindowFromAccessibleObject(accessible, &texts.window);
   accessible->Release();
   return texts;
 }
@@ -978,7 +981,8 @@ TEST_F(NativeWindow, EveryControlHasTheNameAScreenReaderReads) {
 
 // The four "Browse..." buttons share their name; a screen reader tells them apart by the
 // description read after it, each one's tooltip. The other buttons have none. Read while the
-// buttons are disabled, as the window starts, and once a book is open.
+// buttons are disabled, as the window starts, and once a book is open; each object tells its
+// button as its window, as the system's own objects do.
 TEST_F(NativeWindow, TheBrowseButtonsAreDescribedByTheirTooltips) {
   ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
   for (const bool book_open : {false, true}) {
@@ -989,6 +993,7 @@ TEST_F(NativeWindow, TheBrowseButtonsAreDescribedByTheirTooltips) {
       const AccessibleTexts texts = ReadAccessible(Control(button.name));
       EXPECT_EQ(texts.name, window_texts::Spoken(button.caption));
       EXPECT_EQ(texts.description, button.tooltip);
+      EXPECT_EQ(texts.window, Control(button.name));
     }
   }
   CoUninitialize();
