@@ -106,7 +106,12 @@ QWidget* Tflintwick::CreateControl(const WindowControl& control) {
     case ControlKind::kButton: {
       auto* button = new QPushButton(QString::fromUtf8(control.text), this);
       button->setObjectName(control.name);
-      if (*control.tooltip != '\0') button->setToolTip(QString::fromUtf8(control.tooltip));
+      if (*control.tooltip != '\0') {
+        const QString tooltip = QString::fromUtf8(control.tooltip);
+        button->setToolTip(tooltip);
+        // Read after the caption, which the four "Browse..." buttons share.
+        button->setAccessibleDescription(tooltip);
+      }
       connect(button, &QPushButton::clicked, this,
               [this, command = control.command] { handlers_->Run(command); });
       buttons_[control.button] = button;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/messages.h"
+#include "app/win32/accessible_description.h"
 #include "app/win32/carbon_theme.h"
 #include "app/win32/win32_prompter.h"
 #include "app/win32/window_text.h"
@@ -206,6 +207,10 @@ void Tflintwick::CreateControls() {
     buttons_[i] = make(L"BUTTON", platform::Wide(control.text).c_str(),
                        WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW | enabled, places.buttons[i],
                        kFirstButtonId + static_cast<int>(i));
+    // Read after the caption, which the four "Browse..." buttons share.
+    if (*control.tooltip != '\0') {
+      SetAccessibleDescription(buttons_[i], platform::Wide(control.tooltip));
+    }
   };
   const auto make_field = [&](const WindowControl& control) {
     const std::size_t i = Index(control.field);

@@ -684,6 +684,19 @@ class WindowTest : public QObject {
     }
   }
 
+  // The four "Browse..." buttons share their name; a screen reader tells them apart by the
+  // description read after it, each one's tooltip. The other buttons have none.
+  void TheBrowseButtonsAreDescribedByTheirTooltips() {
+    Fixture f;
+    for (const window_texts::ButtonText& button : window_texts::kButtons) {
+      QAccessibleInterface* accessible =
+          QAccessible::queryAccessibleInterface(f.ButtonNamed(button.name));
+      QVERIFY2(accessible != nullptr, button.name);
+      QCOMPARE(accessible->text(QAccessible::Name), Q(window_texts::Spoken(button.caption)));
+      QCOMPARE(accessible->text(QAccessible::Description), QString(button.tooltip));
+    }
+  }
+
   // The placeholder "No template used" reads as a hint, not as content: in the theme's disabled
   // text colour #7A7E85 while the field is disabled and while it is enabled, nothing of it
   // brighter.

@@ -73,6 +73,96 @@ bool IsBold(HWND control) {
   return description.lfWeight >= FW_BOLD;
 }
 
+// What the system's accessibility interface, as a screen reader asks it, tells of the control
+// itself.
+struct AccessibleTexts {
+  HRESULT name_result = E_FAIL;
+  std::string name;
+  std::string description;
+  // The window that the object says it belongs to.
+  HWND window = nullptr;
+};
+
+AccessibleTexts ReadAccessible(HWND control) {
+  AccessibleTexts texts;
+  IAccessible* accessible = nullptr;
+  // By __uuidof: the import library of oleacc.dll links IID_IAccessible as code, not as the
+  // interface's identifier.
+  if (AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                 reinterpret_cast<void**>(&accessible)) != S_OK) {
+    ADD_FAILURE() << "no accessible object";
+    return texts;
+  }
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  const auto read = [](BSTR text) {
+    std::string read_text = platform::Utf8(text != nullptr ? text : L"");
+    SysFreeString(text);
+    return read_text;
+  };
+  BSTR name = nullptr;
+  texts.name_result = accessible->get_accName(self, &name);
+  texts.name = read(name);
+  BSTR description = nullptr;
+  accessible->get_accDescription(self, &description);
+  texts.description = read(description);
+  WindowFromAccessibleObject(accessible, &texts.window);
+  accessible->Release();
+  return texts;
+}
+
+// The size of `text` in `font` as the system measures it.
+SIZE TextExtent(HFONT font, const std::wstring& text) {
+  const HDC screen = GetDC(nullptr);
+  const HGDIOBJ old_font = SelectObject(screen, font);
+  SIZE size = {};
+  GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(screen, old_font);
+  ReleaseDC(nullptr, screen);
+  return size;
+}
+
+// The columns of `area` in `dc` from the first to the last that holds a pixel other than
+// `background`: '#' for a column with such a pixel, '.' for one without; "" for none.
+std::string InkColumns(HDC dc, const RECT& area, COLORREF background) {
+  std::string columns;
+  for (int x = area.left; x < area.right; ++x) {
+    bool ink = false;
+    for (int y = area.top; y < area.bottom && !ink; ++y) ink = GetPixel(dc, x, y) != background;
+    columns += ink ? '#' : '.';
+  }
+  const std::size_t first = columns.find('#');
+  if (first == std::string::npos) return "";
+  return columns.substr(first, columns.rfind('#') - first + 1);
+}
+
+// The columns that the system draws of `text` in `font` and `colour` on `background`, alone on a
+// bitmap of its own with room to spare around it.
+std::string InkColumnsOfText(HFONT font, const std::wstring& text, COLORREF colour,
+                             COLORREF background) {
+  const SIZE size = TextExtent(font, text);
+  const RECT area = {0, 0, size.cx + 16, size.cy + 8};
+  const HDC screen = GetDC(nullptr);
+  const HDC dc = CreateCompatibleDC(screen);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, area.right, area.bottom);
+  ReleaseDC(nullptr, screen);
+  const HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
+  const HGDIOBJ old_font = SelectObject(dc, font);
+  SetDCBrushColor(dc, background);
+  FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, colour);
+  TextOutW(dc, 8, 4, text.c_str(), static_cast<int>(text.size()));
+  std::string columns = InkColumns(dc, area, background);
+  SelectObject(dc, old_font);
+  SelectObject(dc, old_bitmap);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return columns;
+}
+
 // Runs `act` while a conversion handles its pending messages: posts a message to a window of its
 // own when the mouse button is released over `button`, just before the button reports its click;
 // the message waits in the queue until the window handles pending messages, and `act` runs then.
@@ -180,6 +270,28 @@ class NativeWindow : public ::testing::Test {
     inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     SendInput(3, inputs, sizeof(INPUT));
     Pump();
+  }
+
+  // The mouse moved onto the middle of the control, as the mouse moves it, no button pressed.
+  void MoveMouseOnto(const char* name) {
+    RECT place;
+    GetWindowRect(Control(name), &place);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv((place.left + place.right) / 2, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv((place.top + place.bottom) / 2, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof(INPUT));
+    Pump();
+  }
+
+  // Handles what arrives until `done` holds, for three seconds at most; whether it held.
+  bool WaitUntil(const std::function<bool()>& done) {
+    for (int waited = 0; waited < 3000; waited += 60) {
+      if (done()) return true;
+      Pump();
+    }
+    return done();
   }
 
   void Key(WORD key) {
@@ -343,6 +455,66 @@ TEST_F(NativeWindow, TheBrowseButtonsExplainThemselves) {
     SendMessageW(tooltip, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&tool));
     EXPECT_EQ(platform::Utf8(text), button.tooltip) << button.name;
   }
+}
+
+// Each "Browse..." button's tip, shown by resting the mouse on the button, holds its whole text
+// in the font it is drawn in, at 96 DPI and at 144: the tip's inside is as wide as the text that
+// the system measures in the tip's own font, and the tip draws what the system draws of the text
+// alone in that font.
+TEST_F(NativeWindow, EveryTooltipShowsItsWholeText) {
+  OpenBook();
+  const HWND tooltip = window_->Tooltip();
+  for (const int dpi : {96, 144}) {
+    SCOPED_TRACE(std::to_string(dpi) + " DPI");
+    if (dpi != 96) {
+      RECT outer;
+      GetWindowRect(window_->hwnd(), &outer);
+      RECT suggested = {outer.left, outer.top, outer.left + 1000, outer.top + 640};
+      SendMessageW(window_->hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                   reinterpret_cast<LPARAM>(&suggested));
+      Pump();
+    }
+    for (const window_texts::ButtonText& button : window_texts::kButtons) {
+      if (*button.tooltip == '\0') continue;
+      SCOPED_TRACE(button.name);
+      // Away onto the instruction text, which has no tip, then onto the button.
+      MoveMouseOnto("linfo");
+      ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(tooltip) == FALSE; }));
+      MoveMouseOnto(button.name);
+      ASSERT_TRUE(WaitUntil([&] {
+        TOOLINFOW tool = {};
+        tool.cbSize = sizeof tool;
+        return IsWindowVisible(tooltip) != FALSE &&
+               SendMessageW(tooltip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) &&
+               tool.uId == reinterpret_cast<UINT_PTR>(Control(button.name));
+      }));
+
+      const auto font = reinterpret_cast<HFONT>(SendMessageW(tooltip, WM_GETFONT, 0, 0));
+      LOGFONTW description = {};
+      GetObjectW(font, sizeof description, &description);
+      // Tahoma 8 points: 11 pixels at 96 DPI, 16 at 144.
+      EXPECT_EQ(description.lfHeight, dpi == 96 ? -11 : -16);
+      const std::wstring text = platform::Wide(button.tooltip);
+      const SIZE measured = TextExtent(font, text);
+
+      RECT inside;
+      GetClientRect(tooltip, &inside);
+      EXPECT_GE(inside.right, measured.cx);
+      EXPECT_GE(inside.bottom, measured.cy);
+      // The theme's text on its base colour.
+      constexpr COLORREF kTipText = RGB(0xe4, 0xe6, 0xea);
+      constexpr COLORREF kTipBackground = RGB(0x1e, 0x1f, 0x22);
+      RedrawWindow(tooltip, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+      const HDC dc = GetDC(tooltip);
+      const std::string shown = InkColumns(dc, inside, kTipBackground);
+      ReleaseDC(tooltip, dc);
+      // Column by column what the system draws of the text alone: a letter cut off, or the text
+      // in a wider font than the tip was sized for, shows as a difference.
+      EXPECT_EQ(shown, InkColumnsOfText(font, text, kTipText, kTipBackground));
+    }
+  }
+  // Where no tip shows, for what comes next on the display.
+  MoveMouseOnto("linfo");
 }
 
 // The program's resources as lintwick.exe has them: the built-in template exactly once, the
@@ -800,22 +972,29 @@ TEST_F(NativeWindow, EveryControlHasTheNameAScreenReaderReads) {
   }
   for (const auto& [control, expected] : names) {
     SCOPED_TRACE(control);
-    IAccessible* accessible = nullptr;
-    // By __uuidof: the import library of oleacc.dll links IID_IAccessible as code, not as the
-    // interface's identifier.
-    ASSERT_EQ(
-        AccessibleObjectFromWindow(Control(control.c_str()), static_cast<DWORD>(OBJID_CLIENT),
-                                   __uuidof(IAccessible), reinterpret_cast<void**>(&accessible)),
-        S_OK);
-    VARIANT self;
-    VariantInit(&self);
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    BSTR name = nullptr;
-    EXPECT_EQ(accessible->get_accName(self, &name), S_OK);
-    EXPECT_EQ(platform::Utf8(name != nullptr ? name : L""), expected);
-    SysFreeString(name);
-    accessible->Release();
+    const AccessibleTexts texts = ReadAccessible(Control(control.c_str()));
+    EXPECT_EQ(texts.name_result, S_OK);
+    EXPECT_EQ(texts.name, expected);
+  }
+  CoUninitialize();
+}
+
+// The four "Browse..." buttons share their name; a screen reader tells them apart by the
+// description read after it, each one's tooltip. The other buttons have none. Read while the
+// buttons are disabled, as the window starts, and once a book is open; each object tells its
+// button as its window, as the system's own objects do.
+TEST_F(NativeWindow, TheBrowseButtonsAreDescribedByTheirTooltips) {
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  for (const bool book_open : {false, true}) {
+    SCOPED_TRACE(book_open ? "a book open" : "no book open");
+    if (book_open) OpenBook();
+    for (const window_texts::ButtonText& button : window_texts::kButtons) {
+      SCOPED_TRACE(button.name);
+      const AccessibleTexts texts = ReadAccessible(Control(button.name));
+      EXPECT_EQ(texts.name, window_texts::Spoken(button.caption));
+      EXPECT_EQ(texts.description, button.tooltip);
+      EXPECT_EQ(texts.window, Control(button.name));
+    }
   }
   CoUninitialize();
 }
