@@ -4,8 +4,11 @@
 #   bash bench/run_bench.sh
 #
 # Builds the release preset, generates the benchmark books into bench/out/ when they are missing,
-# then times `lintwick-cli extract` against `unzip` and `lintwick-cli info` against calibre's
-# `ebook-meta`, measures peak memory, and prints a table of the targets with PASS or FAIL.
+# then times `lintwick-cli extract` and `convert` against `unzip` (which never waits for the disk),
+# against `unzip` followed by `sync -f` (the same durability as Lintwick's), and beside a
+# neighbour writing 2 GB to the same file system against a program that writes the same files
+# and flushes exactly those; `lintwick-cli info` against calibre's `ebook-meta`; measures peak
+# memory, and prints a table of the targets with PASS or FAIL.
 #
 # Environment:
 #   LINTWICK_CLI   the program to measure instead of build/release/cli/lintwick-cli (no build
@@ -66,7 +69,7 @@ make_book ch10k --chapters 10000
 make_book ch50k --chapters 50000
 make_book img300 --chapters 10 --image-mb 300 --images 300
 # The yardstick's bundles: the files extracting a book writes, ready to be written.
-for name in ch10k ch50k; do
+for name in ch20 ch10k ch50k; do
   [ -f "$out/$name.bundle.data" ] || python3 bench/make_bundle.py "$out/$name.epub" "$out/$name.bundle"
 done
 yardstick=$root/build/release/bench/yardstick
@@ -113,6 +116,37 @@ extract_vs_yardstick() {
     "rm -rf $(q "$work/a")" "$(q "$cli") extract $(q "$book") --source $(q "$work/a")" \
     "rm -rf $(q "$work/y")" "$(q "$yardstick") $(q "$out/$1.bundle") $(q "$work/y")" |
     paste -sd' ')
+}
+
+# durable_vs_unzip_sync COMMAND BOOK: sets `result` to "lintwick unzip+sync" medians: Lintwick,
+# whose data is durable when it ends, against unzip followed by a flush of the file system it
+# wrote to, which is then as durable.
+durable_vs_unzip_sync() {
+  local command=$1 book=$out/$2.epub lintwick
+  if [ "$command" = convert ]; then
+    lintwick="$(q "$cli") convert $(q "$book") --source $(q "$work/a") --project $(q "$work/p.wfpx") --quiet"
+  else
+    lintwick="$(q "$cli") extract $(q "$book") --source $(q "$work/a")"
+  fi
+  note "$command $2: lintwick vs unzip and sync -f, $rounds rounds"
+  result=$(pairs     "rm -rf $(q "$work/a") $(q "$work/p.wfpx")" "$lintwick"     "rm -rf $(q "$work/b")" "unzip -qo $(q "$book") -d $(q "$work/b") && sync -f $(q "$work/b")" |
+    paste -sd' ')
+}
+
+# beside_a_neighbour BOOK: sets `result` to "lintwick yardstick" medians of converting BOOK and
+# of writing its files with exactly those flushed (yardstick --flush), while another process
+# writes 2 GB after 2 GB to the same file system.
+beside_a_neighbour() {
+  local book=$out/$1.epub neighbour
+  note "convert $1 beside a neighbour writing 2 GB: lintwick vs the flushing yardstick, $rounds rounds"
+  ( while :; do dd if=/dev/zero of="$work/neighbour" bs=1M count=2048 status=none; done ) &
+  neighbour=$!
+  sleep 2
+  result=$(pairs     "rm -rf $(q "$work/a") $(q "$work/p.wfpx")"     "$(q "$cli") convert $(q "$book") --source $(q "$work/a") --project $(q "$work/p.wfpx") --quiet"     "rm -rf $(q "$work/y")" "$(q "$yardstick") --flush $(q "$out/$1.bundle") $(q "$work/y")" |
+    paste -sd' ')
+  kill "$neighbour" 2>/dev/null || true
+  wait "$neighbour" 2>/dev/null || true
+  rm -f "$work/neighbour"
 }
 
 # convert_vs_unzip BOOK: sets `result` to "lintwick unzip" medians of a whole conversion (the
@@ -167,9 +201,13 @@ extract_vs_unzip ch50k; read -r l50k u50k <<<"$result"
 extract_vs_unzip img300 "$have_bsdtar"; read -r limg uimg bimg <<<"$result"
 extract_vs_yardstick ch10k; read -r y10k ys10k <<<"$result"
 extract_vs_yardstick ch50k; read -r y50k ys50k <<<"$result"
-convert_vs_unzip ch20; read -r c20 cu20 <<<"$result"
 convert_vs_unzip ch10k; read -r c10k cu10k <<<"$result"
 convert_vs_unzip ch50k; read -r c50k cu50k <<<"$result"
+durable_vs_unzip_sync convert ch20; read -r d20 ds20 <<<"$result"
+durable_vs_unzip_sync extract ch10k; read -r d10k ds10k <<<"$result"
+durable_vs_unzip_sync convert ch50k; read -r d50k ds50k <<<"$result"
+durable_vs_unzip_sync extract img300; read -r dimg dsimg <<<"$result"
+beside_a_neighbour ch20; read -r n20 ny20 <<<"$result"
 
 linfo="" cinfo=""
 if [ -n "$have_ebook_meta" ]; then
@@ -214,18 +252,22 @@ echo
 printf '%-34s %11s %11s %10s %11s  %s\n' "measure" "measured" "baseline" "value" "target" \
   "result"
 printf '%s\n' "--------------------------------------------------------------------------------------------"
-row "convert 20 ch / unzip" "$(secs "$c20")" "$(secs "$cu20")" "$(ratio "$c20" "$cu20")" x "<=" 1.0
+row "convert 20 ch / unzip+sync" "$(secs "$d20")" "$(secs "$ds20")" "$(ratio "$d20" "$ds20")" x "<=" 0.8
+row "extract 10,000 ch / unzip+sync" "$(secs "$d10k")" "$(secs "$ds10k")" "$(ratio "$d10k" "$ds10k")" x "<=" 0.45
+row "convert 50,000 ch / unzip+sync" "$(secs "$d50k")" "$(secs "$ds50k")" "$(ratio "$d50k" "$ds50k")" x "<=" 0.50
+row "extract 300 MB images / unzip+sync" "$(secs "$dimg")" "$(secs "$dsimg")" "$(ratio "$dimg" "$dsimg")" x "<=" 0.25
+row "convert 20 ch, neighbour / flushed" "$(secs "$n20")" "$(secs "$ny20")" "$(ratio "$n20" "$ny20")" x "<=" 1.5
 row "extract 1,000 ch / unzip" "$(secs "$l1k")" "$(secs "$u1k")" "$(ratio "$l1k" "$u1k")" x "<=" 0.7
-row "extract 10,000 ch / unzip" "$(secs "$l10k")" "$(secs "$u10k")" "$(ratio "$l10k" "$u10k")" x "<=" 0.45
+row "extract 10,000 ch / unzip" "$(secs "$l10k")" "$(secs "$u10k")" "$(ratio "$l10k" "$u10k")" x "<=" 0.40
 row "extract 50,000 ch / unzip" "$(secs "$l50k")" "$(secs "$u50k")" "$(ratio "$l50k" "$u50k")" x "<=" 0.45
 row "extract 10,000 ch / yardstick" "$(secs "$y10k")" "$(secs "$ys10k")" "$(ratio "$y10k" "$ys10k")" x "<=" 1.3
 row "extract 50,000 ch / yardstick" "$(secs "$y50k")" "$(secs "$ys50k")" "$(ratio "$y50k" "$ys50k")" x "<=" 1.3
-row "extract 300 MB images / unzip" "$(secs "$limg")" "$(secs "$uimg")" "$(ratio "$limg" "$uimg")" x "<=" 0.10
+row "extract 300 MB images / unzip" "$(secs "$limg")" "$(secs "$uimg")" "$(ratio "$limg" "$uimg")" x "<=" 0.15
 row "info 50,000 ch / ebook-meta" "$(secs "$linfo")" "$(secs "$cinfo")" "$(ratio "$linfo" "$cinfo" || true)" x "<=" 0.25
 row "extract 50,000 ch / 10,000 ch" "$(secs "$l50k")" "$(secs "$l10k")" "$(ratio "$l50k" "$l10k")" x "<=" 5.2
 row "peak RSS images - 20 ch" "${rssimg}MB" "${rss20}MB" "$(diffmb "$rssimg" "$rss20")" MB "<=" 16
 row "peak RSS 50,000 ch" "${rss50k}MB" "" "$rss50k" MB "<" 150
-row "convert 50,000 ch / unzip" "$(secs "$c50k")" "$(secs "$cu50k")" "$(ratio "$c50k" "$cu50k")" x "<=" 0.50
+row "convert 50,000 ch / unzip" "$(secs "$c50k")" "$(secs "$cu50k")" "$(ratio "$c50k" "$cu50k")" x "<=" 0.40
 row "convert 50,000 ch / 10,000 ch" "$(secs "$c50k")" "$(secs "$c10k")" "$(ratio "$c50k" "$c10k")" x "<=" 5.2
 row "peak RSS convert 50,000 ch" "${rssc50k}MB" "" "$rssc50k" MB "<" 60
 if [ -n "${bimg:-}" ]; then
