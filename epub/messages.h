@@ -105,6 +105,12 @@ inline std::string EndsInSpace(std::string_view part) {
 inline std::string NameTooLong(std::string_view part) {
   return Concat({"\"", part, "\" is longer than 255 characters"});
 }
+// Two manifest items whose files would be one on Windows, whose file names do not tell letter
+// case apart: their entries in the book, in the manifest's order.
+inline std::string OneFileOnWindows(std::string_view first, std::string_view second) {
+  return Concat({"\"", first, "\" and \"", second,
+                 "\" would be one file on Windows: their names differ only in letter case"});
+}
 // The cause of a missing item's error, for those who show more than the message.
 inline std::string MissingItemCause(std::string_view id, std::string_view href,
                                     std::string_view entry) {

@@ -275,6 +275,10 @@ std::optional<std::array<char16_t, 256>> CodePageCharacters(unsigned code_page);
 // its mapping.
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
+// Letter case as Windows folds it in file names, whatever the user's locale: each UTF-16 unit
+// upper-cased by its simple mapping, the halves of a surrogate pair left as they are. Two names
+// are one file's name on Windows when these are equal.
+std::string FileNameUpperCase(std::string_view name);
 
 // --- Time, identifiers and folders that a project records. Clock and GUID source are
 // interfaces so that tests can fix them.

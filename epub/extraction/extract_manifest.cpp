@@ -4,6 +4,8 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
+#include <utility>
 
 #include "commit/messages.h"
 #include "commit/place_hold.h"
@@ -68,6 +70,25 @@ void CheckWindowsNames(const ManifestItem& item) {
   }
 }
 
+// The items checked so far by where Windows would write them: their target paths as Windows
+// compares file names, each with the first item that goes there and its exact target path.
+using WindowsTargets = std::unordered_map<std::string, std::pair<const ManifestItem*, std::string>>;
+
+// An item whose target differs from an earlier one's only in letter case would overwrite that
+// file on Windows, losing it. Items that name the very same file write the same bytes twice and
+// pass.
+void CheckOneFileEach(const ManifestItem& item, std::string target, WindowsTargets& targets) {
+  std::string folded = platform::FileNameUpperCase(target);
+  const auto found = targets.find(folded);
+  if (found == targets.end()) {
+    targets.emplace(std::move(folded), std::pair(&item, std::move(target)));
+    return;
+  }
+  if (found->second.second == target) return;
+  throw std::runtime_error(
+      messages::OneFileOnWindows(found->second.first->entry_name, item.entry_name));
+}
+
 [[noreturn]] void ThrowMissingItem(const Book& book, const ManifestItem& item) {
   const std::string id = item.element == nullptr ? "" : xml::AttributeValue(*item.element, "id");
   throw platform::DetailedError(
@@ -100,6 +121,7 @@ void CheckManifestFiles(const Book& book, const std::string& source_folder, File
   if (manifest == nullptr) throw std::runtime_error(messages::kManifestMissing);
   const std::string folder = platform::WithTrailingSeparator(source_folder);
   const ManifestItem* first_written = nullptr;
+  WindowsTargets windows_targets;
   for (const ManifestItem& item : book.manifest.items) {
     switch (item.kind) {
       case ManifestItem::Kind::kNotAnItem:
@@ -112,11 +134,15 @@ void CheckManifestFiles(const Book& book, const std::string& source_folder, File
         break;
     }
     if (!book.epub_archive.IsOpen()) throw std::runtime_error(messages::kNotOpenForReading);
-    if (TargetPath(item, folder).empty()) continue;
+    std::string target = TargetPath(item, folder);
+    if (target.empty()) continue;
     if (book.encryption.Of(item.entry_name) == Protection::kEncrypted) {
       throw std::runtime_error(messages::ProtectedBook(item.href));
     }
-    if (windows_names_only) CheckWindowsNames(item);
+    if (windows_names_only) {
+      CheckWindowsNames(item);
+      CheckOneFileEach(item, std::move(target), windows_targets);
+    }
     if (first_written == nullptr) first_written = &item;
   }
   // A file where the source folder should be: the first item would find no folder to go to.

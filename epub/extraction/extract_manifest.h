@@ -20,7 +20,8 @@ enum class FileNames {
 // Checks, before anything is written, what the extraction can know in advance: a source folder
 // is named and is no file, the package document has a manifest, every item names an entry of
 // the book (or is passed over by the href rules), and, with FileNames::kWindows or on Windows,
-// every item's path is one Windows can hold. Throws std::runtime_error with the message to
+// every item's path is one Windows can hold, and no two items' paths differ only in letter
+// case, which would make them one file on Windows. Throws std::runtime_error with the message to
 // show; a missing item's error is a platform::DetailedError that names it.
 void CheckManifestFiles(const Book& book, const std::string& source_folder,
                         FileNames names = FileNames::kNative);

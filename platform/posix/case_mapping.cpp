@@ -3,6 +3,7 @@
 // grow ("ß" to "SS") or change length gets its simple mapping or stays as it is, so a position
 // found in a mapped text is the same position in the original. Each character is mapped on its
 // own, without the context rules (Greek final sigma) that LCMapStringW does not apply either.
+// File names are upper-cased apart, as Windows compares them: by no locale.
 #include <unicode/utf16.h>
 
 #include <array>
@@ -95,6 +96,28 @@ std::string UpperCase(std::string_view text) {
 
 std::string LowerCase(std::string_view text) {
   return MapText(text, Case::kLower);
+}
+
+// ICU's simple mapping stands in for the table by which Windows folds file names; ASCII names,
+// the common case, need no ICU.
+std::string FileNameUpperCase(std::string_view name) {
+  if (IsAscii(name) || icu::Loaded() == nullptr) {
+    std::string upper(name);
+    for (char& c : upper) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return upper;
+  }
+  std::u16string wide = Utf8ToUtf16(name);
+  for (char16_t& unit : wide) {
+    if (unit < 0x80 || U16_IS_SURROGATE(unit)) {
+      if (unit >= 'a' && unit <= 'z') unit = static_cast<char16_t>(unit - 'a' + 'A');
+      continue;
+    }
+    const UChar32 upper = icu::Loaded()->to_upper(unit);
+    if (upper <= 0xFFFF) unit = static_cast<char16_t>(upper);
+  }
+  return Utf16ToUtf8(wide);
 }
 
 }  // namespace lintwick::platform

@@ -770,7 +770,9 @@ TEST(ControlTable, EveryButtonAndMenuEntryRunsItsHandler) {
   const auto dialog = [](F f, const char* name) {
     return f.prompter.file_dialogs.size() == 1 && f.prompter.file_dialogs[0].name == name;
   };
-  const auto help_opened = [](F f) { return f.weftpress.pages == std::vector<std::string>{kHelpPage}; };
+  const auto help_opened = [](F f) {
+    return f.weftpress.pages == std::vector<std::string>{kHelpPage};
+  };
   const std::map<std::string, std::function<bool(F)>> effects = {
       {"Button1", [&](F f) { return dialog(f, "oepub"); }},
       {"Button2", [](F f) { return f.prompter.boxes == std::vector{PlainBox(kComplete)}; }},
@@ -951,7 +953,8 @@ TEST(Handlers, WindowsPathsFromDialogsAndDropsTakeBackslashes) {
 // A failure of a conversion in the window: the last of the book's two items, or the fields,
 // make it fail.
 struct WindowFailure {
-  enum class Last { kSound, kMissing, kDamaged, kWrongCrc, kLarge };
+  // kLetterCase: the last item "text/A.xhtml", one file with the first on Windows.
+  enum class Last { kSound, kMissing, kDamaged, kWrongCrc, kLarge, kLetterCase };
   const char* what;
   Last last;
   std::function<void(Fixture&)> change;  // the fields, or the files, before Convert
@@ -979,7 +982,8 @@ void ExpectAFailureThatChangesNothing(const WindowFailure& c) {
           "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>T</dc:title></metadata>"
           "<manifest>" +
               lintwick::test::Item("a", "Text/a.xhtml") +
-              lintwick::test::Item("z", "z/last.xhtml") +
+              lintwick::test::Item("z",
+                                   last == Last::kLetterCase ? "text/A.xhtml" : "z/last.xhtml") +
               "</manifest><spine><itemref idref=\"a\"/><itemref idref=\"z\"/></spine>"
               "</package>");
       builder.Add("OEBPS/Text/a.xhtml", last == Last::kSound ? "old A" : "new A");
@@ -994,6 +998,7 @@ void ExpectAFailureThatChangesNothing(const WindowFailure& c) {
             .central.crc32 ^= 1;
       }
       if (last == Last::kLarge) builder.Add("OEBPS/z/last.xhtml", std::string(300000, 'x'));
+      if (last == Last::kLetterCase) builder.Add("OEBPS/text/A.xhtml", "new last");
       // The book is held while it is open: a new book goes to a new name, then takes the old.
       fs::remove(PathFromUtf8(f.book));
       WriteFile(f.book, builder.Bytes());
@@ -1051,6 +1056,9 @@ TEST(Handlers, AFailedConversionLeavesTheFilesAsTheyWere) {
       {"the last entry damaged", Last::kDamaged, nullptr, error("data error.")},
       {"the last entry's CRC wrong", Last::kWrongCrc, nullptr,
        error("CRC Error in \"OEBPS/z/last.xhtml\"")},
+      {"the last item's name the first's in other letter case", Last::kLetterCase, nullptr,
+       error("\"OEBPS/Text/a.xhtml\" and \"OEBPS/text/A.xhtml\" would be one file on Windows: "
+             "their names differ only in letter case.")},
 #ifndef _WIN32
       {"the disk full at the last item", Last::kLarge, nullptr,
        error("Cannot create file \"{dir}/AliceSource/z/last.xhtml\". File too large."), true},

@@ -138,6 +138,16 @@ TEST(TZipFileSave, OffsetsAreAbsolutePositionsInTheStream) {
   zip.SaveToStream(out);
   EXPECT_EQ(zip.FileHeaders()[0].local_header_offset, 7u);
   EXPECT_EQ(zip.EndRecord().directory_offset, 7u + 31 + zip.LocalFiles()[0].compressed_size);
+  // The directory's size is its own, wherever it starts: one 46-byte header and the name "a";
+  // the end record, its last 22 bytes, says where it starts in the stream and how long it is.
+  EXPECT_EQ(zip.EndRecord().directory_size, 47u);
+  const std::string saved = out.str();
+  const std::size_t directory_at = saved.find("PK\x01\x02");
+  ASSERT_EQ(saved.size(), directory_at + 47 + 22);
+  std::string size_and_offset;
+  PutU32(size_and_offset, 47);
+  PutU32(size_and_offset, static_cast<std::uint32_t>(directory_at));
+  EXPECT_EQ(saved.substr(directory_at + 47 + 12, 8), size_and_offset);
 }
 
 TEST(TZipFileSave, ReplacesAnExistingFile) {

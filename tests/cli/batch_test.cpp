@@ -221,19 +221,50 @@ TEST_F(BatchTest, AFolderGivesTheBooksBelowItWithRecursive) {
   EXPECT_TRUE(std::filesystem::is_regular_file(folder_.Path("shelf/A.wfpx")));
 }
 
+#ifndef _WIN32
+// A link to a folder is passed over: one back up would lead the walk round in a circle, one out
+// of the folder would convert books, and write projects, outside it. A link to a book is the
+// book.
+TEST_F(BatchTest, RecursiveFollowsNoLinkToAFolder) {
+  std::filesystem::create_directories(folder_.Path("shelf/deeper"));
+  std::filesystem::create_directories(folder_.Path("outside"));
+  const std::string a = Book("shelf/A.epub");
+  Book("outside/Out.epub");
+  Book("outside/Linked.epub");
+  std::filesystem::create_directory_symlink("..", folder_.Path("shelf/deeper/up"));
+  std::filesystem::create_directory_symlink(folder_.Path("outside"), folder_.Path("shelf/out"));
+  std::filesystem::create_symlink(folder_.Path("outside/Linked.epub"),
+                                  folder_.Path("shelf/deeper/L.epub"));
+  const std::string linked = folder_.Path("shelf/deeper/L.epub");
+
+  const Outcome outcome = RunCommand({"convert", folder_.Path("shelf"), "--recursive", "-j", "1"});
+  EXPECT_EQ(outcome.status, kExitDone) << outcome.err;
+  EXPECT_EQ(outcome.out, "converted " + a + ": " + folder_.Path("shelf/A.wfpx") +
+                             ", 2 files\nconverted " + linked + ": " +
+                             folder_.Path("shelf/deeper/L.wfpx") +
+                             ", 2 files\n2 converted, 0 failed\n");
+  EXPECT_FALSE(std::filesystem::exists(folder_.Path("outside/Out.wfpx")));
+  EXPECT_FALSE(std::filesystem::exists(folder_.Path("outside/OutSource")));
+}
+#endif
+
 TEST_F(BatchTest, ReportTellsOfOneBookInWords) {
-  EpubBuilder builder("OEBPS/content.opf",
-                      Package(Item("a", "Text/a%20b.xhtml") + Item("b", "Text/b.xhtml") +
-                              Item("web", "https://example.com/style.css")));
+  EpubBuilder builder(
+      "OEBPS/content.opf",
+      Package(Item("a", "Text/a%20b.xhtml") + Item("b", "Text/b.xhtml") +
+              Item("web", "https://example.com/style.css") + Item("css", "./Styles/style.css")));
   builder.Add("OEBPS/Text/a b.xhtml", "A");
   builder.Add("OEBPS/Text/b.xhtml", "B");
+  builder.Add("OEBPS/Styles/style.css", "C");
   test::WriteFile(folder_.Path("R.epub"), builder.Bytes());
   const Outcome outcome = RunCommand({"convert", folder_.Path("R.epub"), "--report", "--quiet"});
   EXPECT_EQ(outcome.status, kExitDone) << outcome.err;
   EXPECT_EQ(outcome.out,
             "Passed over \"https://example.com/style.css\" (id web): remote\n"
             "Href \"Text/a%20b.xhtml\" (id a) read from \"OEBPS/Text/a b.xhtml\": "
-            "percent-decoded\n");
+            "percent-decoded\n"
+            "Href \"./Styles/style.css\" (id css) read from \"OEBPS/Styles/style.css\": "
+            "\"..\" resolved\n");
   EXPECT_EQ(test::ReadFile(folder_.Path("RSource/Text/a b.xhtml")), "A");
   const Outcome several =
       RunCommand({"convert", folder_.Path("R.epub"), folder_.Path("R.epub"), "--report"});

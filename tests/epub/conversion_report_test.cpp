@@ -34,6 +34,7 @@ class ConversionReportTest : public ::testing::Test {
     builder.Add("OEBPS/Fonts/a.ttf", std::string(2000, 'f'));
     builder.Add("OEBPS/Fonts/b.otf", std::string(2000, 'g'));
     builder.Add("Images/cover.jpg", "j");
+    builder.Add("OEBPS/Styles/style.css", "s");
     if (!encrypted.empty()) {
       builder.Add("META-INF/encryption.xml",
                   "<encryption xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\" "
@@ -99,7 +100,8 @@ TEST_F(ConversionReportTest, HrefsFoundOnlyAsUrlsAreMendedAndSaySo) {
   const ConversionReport report =
       Report(test::Item("pct", "Text/ch%201.xhtml") + test::Item("frag", "Text/plain.xhtml#top") +
                  test::Item("dots", "Text/../Text/./plain.xhtml") +
-                 test::Item("up", "../Images/cover.jpg") + test::Item("p", "Text/plain.xhtml"),
+                 test::Item("up", "../Images/cover.jpg") + test::Item("p", "Text/plain.xhtml") +
+                 test::Item("dot", "./Styles/style.css"),
              "isbn:1");
   const struct {
     const char* id;
@@ -108,7 +110,8 @@ TEST_F(ConversionReportTest, HrefsFoundOnlyAsUrlsAreMendedAndSaySo) {
   } expected[] = {{"pct", "OEBPS/Text/ch 1.xhtml", false, true, false},
                   {"frag", "OEBPS/Text/plain.xhtml", true, false, false},
                   {"dots", "OEBPS/Text/plain.xhtml", false, false, true},
-                  {"up", "Images/cover.jpg", false, false, true}};
+                  {"up", "Images/cover.jpg", false, false, true},
+                  {"dot", "OEBPS/Styles/style.css", false, false, true}};
   ASSERT_EQ(report.mended.size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     const MendedHref& mended = report.mended[i];

@@ -33,6 +33,9 @@ TEST(ResolveHref, UrlRelativeToThePackageFolder) {
       {"OEBPS/", "ch01.xhtml#part2", "OEBPS/ch01.xhtml"},
       {"OEBPS/", "My%20Chapter.xhtml", "OEBPS/My Chapter.xhtml"},
       {"OEBPS/", "caf%C3%A9.xhtml", "OEBPS/caf\xC3\xA9.xhtml"},
+      {"OEBPS/", "Images/caf%C3%A9", "OEBPS/Images/caf\xC3\xA9"},  // an escape at the very end
+      {"", "%41", "A"},
+      {"", "a%4", "a%4"},  // cut short: kept as written
       {"OEBPS/", "./a/./b/../c.xhtml", "OEBPS/a/c.xhtml"},
       {"OEBPS/", "/Images/a.jpg", "Images/a.jpg"},
       {"OEBPS/", "..\\Images\\a.jpg", "Images/a.jpg"},

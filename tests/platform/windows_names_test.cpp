@@ -1,8 +1,10 @@
-// The names Windows refuses for a file or a folder, checked the same on every system.
+// The names Windows refuses for a file or a folder, and those it takes for one, checked the same
+// on every system.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/platform.h"
 #include "platform/windows_names.h"
 
 namespace lintwick::platform {
@@ -70,6 +72,27 @@ TEST(WindowsNames, WhatWindowsWouldRefuseAndWhy) {
     EXPECT_EQ(check.fault, c.fault) << c.name;
     EXPECT_EQ(check.detail, c.detail) << c.name;
   }
+}
+
+// Upper case as Windows folds file names: one UTF-16 unit for one, by no locale's rules.
+TEST(WindowsNames, FileNamesUpperCasedAsWindowsFoldsThem) {
+  const struct {
+    const char* name;
+    const char* upper;
+  } cases[] = {
+      {"Text/ch1.xhtml", "TEXT/CH1.XHTML"},
+      {"caf\xC3\xA9", "CAF\xC3\x89"},                            // café
+      {"\xC3\xBF", "\xC5\xB8"},                                  // ÿ to Ÿ
+      {"\xD0\xBF\xD1\x80\xD0\xB8", "\xD0\x9F\xD0\xA0\xD0\x98"},  // при
+      {"stra\xC3\x9F"
+       "e",
+       "STRA\xC3\x9F"
+       "E"},                                     // ß stays one letter
+      {"\xF0\x90\x90\xA8", "\xF0\x90\x90\xA8"},  // Deseret: a pair, kept
+      {"\xE4\xB8\xAD 1-2", "\xE4\xB8\xAD 1-2"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileNameUpperCase(c.name), c.upper) << c.name;
 }
 
 }  // namespace
