@@ -8,7 +8,12 @@
 #include "commit/place_hold.h"
 #include "commit/temporary_names.h"
 #include "platform/platform.h"
+#include "tests/support/shell.h"
 #include "tests/support/temp_folder.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace lintwick::commit {
 namespace {
@@ -117,6 +122,71 @@ TEST(Recovery, ATakeBackCutShortIsCarriedOnByTheNextRun) {
     }
   }
 }
+
+#ifndef _WIN32
+// A folder whose entries nobody may change for a while: immutable for the superuser, whom
+// permissions do not hold back, read-only for anyone else. `cause` is the system's words for
+// what a change then meets.
+class UnchangeableFolder {
+ public:
+  explicit UnchangeableFolder(std::string path) : path_(std::move(path)) {
+    if (geteuid() == 0) {
+      made_ = test::HaveTool("chattr") &&
+              std::system(("chattr +i " + test::Quoted(path_) + " 2>/dev/null").c_str()) == 0;
+      cause_ = "Operation not permitted";
+    } else {
+      fs::permissions(path_, fs::perms::owner_write, fs::perm_options::remove);
+      made_ = true;
+      cause_ = "Permission denied";
+    }
+  }
+  ~UnchangeableFolder() { Undo(); }
+  void Undo() {
+    if (!made_) return;
+    made_ = false;
+    if (geteuid() == 0) {
+      std::system(("chattr -i " + test::Quoted(path_)).c_str());
+    } else {
+      fs::permissions(path_, fs::perms::owner_write, fs::perm_options::add);
+    }
+  }
+  bool made() const { return made_; }
+  const std::string& cause() const { return cause_; }
+
+ private:
+  std::string path_;
+  bool made_ = false;
+  std::string cause_;
+};
+
+// A recovery refused by a folder it may not change says why in the system's words and changes
+// nothing it could not finish; once the folder may be changed again, the next run carries the
+// same decision out.
+TEST(Recovery, ARecoveryRefusedSaysWhyAndTheNextRunCarriesItOut) {
+  TempFolder folder;
+  InterruptedCommit interrupted(folder, 2);
+  const std::string book = folder.Path("books/Alice.epub");
+  UnchangeableFolder source(folder.Path("books/AliceSource"));
+  if (!source.made()) GTEST_SKIP() << "this file system cannot make a folder immutable";
+  try {
+    const PlaceHold hold(book, folder.Path("books/AliceSource"), folder.Path("books/Alice.wfpx"));
+    ADD_FAILURE() << "the recovery went through";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "An interrupted conversion of \"" + book +
+                  "\" could not be taken back; the next conversion will try again. " +
+                  source.cause());
+  }
+  source.Undo();
+  std::string notice;
+  {
+    const PlaceHold hold(book, folder.Path("books/AliceSource"), folder.Path("books/Alice.wfpx"));
+    notice = hold.notice();
+  }
+  EXPECT_EQ(Snapshot(folder.path() / "books"), test::NativeKeys(kOldState));
+  EXPECT_EQ(notice, "An interrupted conversion of \"" + book + "\" was taken back");
+}
+#endif
 
 // The journal is beside each place: a run into the source folder alone finds it, and puts the
 // project back as well.

@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""A first conversion whose places are taken away while it writes them: the output folder or the
+staged source folder deleted or renamed at instants spread over the run. The run must never end
+with status 0 and less than the whole result, and it must leave no temporary anywhere: not where
+the folder was, nor where it went.
+
+  lost_place.py --cli PATH [--chapters N] [--instants K]
+
+Exit status: 0 when every trial was good, 1 otherwise, 2 when the setting up failed.
+"""
+from __future__ import annotations
+
+import argparse
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import conversion_places as places
+
+LOSSES = ("output folder deleted", "output folder renamed", "staged folder deleted",
+          "staged folder renamed")
+
+
+def lose(what: str, work: pathlib.Path) -> bool:
+    """Takes the place away; False when there was nothing to take yet."""
+    out = work / "out"
+    if what.startswith("output folder"):
+        target = out
+    else:
+        staged = sorted(out.glob(places.SOURCE + ".lwtmp-*")) if out.is_dir() else []
+        if not staged:
+            return False
+        target = staged[0]
+    try:
+        if what.endswith("deleted"):
+            shutil.rmtree(target)
+        else:
+            target.rename(work / "elsewhere")
+    except OSError:
+        return False
+    return True
+
+
+def debris_anywhere(work: pathlib.Path) -> list[str]:
+    found = []
+    for folder in ("out", "elsewhere"):
+        root = work / folder
+        if root.exists():
+            found += [str(path.relative_to(work)) for path in root.rglob("*")
+                      if places.is_debris(path.name)]
+            if places.is_debris(root.name):
+                found.append(folder)
+    return found
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--cli", required=True)
+    parser.add_argument("--chapters", type=int, default=2000)
+    parser.add_argument("--instants", type=int, default=10)
+    args = parser.parse_args()
+    cli = str(pathlib.Path(args.cli).resolve())
+    with tempfile.TemporaryDirectory(prefix="lost-place-") as temporary:
+        work = pathlib.Path(temporary)
+        new, _ = places.make_editions(None, args.chapters, work / "books")
+        command = [cli, "convert", str(new.path), "--project", str(work / "out" / places.PROJECT),
+                   "--source", str(work / "out" / places.SOURCE), "--quiet"]
+        started = time.monotonic()
+        if subprocess.run(command, capture_output=True).returncode != 0:
+            print("the undisturbed run failed", file=sys.stderr)
+            return 2
+        duration = time.monotonic() - started
+        print(f"Book {new.path.name} ({len(new.files)} files), undisturbed run {duration:.2f} s")
+        bad = 0
+        for what in LOSSES:
+            outcomes = []
+            for instant in range(args.instants):
+                for folder in ("out", "elsewhere"):
+                    shutil.rmtree(work / folder, ignore_errors=True)
+                delay = duration * (instant + 0.5) / args.instants
+                process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                time.sleep(delay)
+                taken = lose(what, work)
+                _, errors = process.communicate(timeout=600)
+                result = places.snapshot(work / "out") if (work / "out").is_dir() else None
+                complete = result is not None and all(
+                    f"{places.SOURCE}/{path}" in result.files for path in new.files) and \
+                    (work / "out" / places.PROJECT).is_file()
+                problems = []
+                if process.returncode == 0 and not complete:
+                    problems.append("status 0 with an incomplete result")
+                if process.returncode not in (0, 1):
+                    problems.append(f"status {process.returncode}")
+                if process.returncode == 1 and b"moved or deleted" not in errors and taken:
+                    problems.append(f"failed saying {errors.decode(errors='replace').strip()}")
+                left = debris_anywhere(work)
+                if left:
+                    problems.append(f"temporaries left: {', '.join(left[:3])}")
+                outcomes.append(f"{delay:.2f}s:{'ok' if not problems else 'BAD'}"
+                                f"({process.returncode}{'' if taken else ', nothing taken'})")
+                if problems:
+                    bad += 1
+                    print(f"  BAD {what} at {delay:.2f} s: {'; '.join(problems)[:300]}")
+            print(f"  {what}: {' '.join(outcomes)}", flush=True)
+    print("Every trial good." if bad == 0 else f"{bad} bad trials.")
+    return 0 if bad == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
