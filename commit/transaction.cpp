@@ -86,9 +86,19 @@ void Transaction::CheckWatched() const {
 
 std::string Transaction::WhereNow(const std::string& path) const {
   const std::lock_guard lock(staged_mutex_);
-  if (!watch_ || !IsBelow(path, watched_at_) || watch_->IsAt(watched_at_)) return path;
+  if (!watch_ || watch_->IsAt(watched_at_)) return path;
   const std::optional<std::string> now = watch_->CurrentPath();
-  return now ? *now + path.substr(watched_at_.size()) : path;
+  if (!now) return path;
+  if (IsBelow(path, watched_at_)) return *now + path.substr(watched_at_.size());
+  // The folder that holds the source folder moved, and the source folder with it under its
+  // own name: what was staged beside it, the project's file for one, moved too.
+  const std::string parent = platform::FolderPart(watched_at_);
+  const std::string parent_now = platform::FolderPart(*now);
+  if (now->substr(parent_now.size()) == watched_at_.substr(parent.size()) &&
+      path.starts_with(parent) && path.size() > parent.size()) {
+    return parent_now + path.substr(parent.size());
+  }
+  return path;
 }
 
 void Transaction::MakeStagedDataDurable() {

@@ -13,17 +13,38 @@ namespace lintwick::platform {
 
 namespace {
 
+// Whether `fd` is still the file named `path`: a holder that was releasing the lock when this
+// opener came may have removed that name, and a lock on a removed file keeps nobody out.
+bool StillNamed(int fd, const std::string& path) {
+  struct stat mine {};
+  struct stat named {};
+  return ::fstat(fd, &mine) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
+}
+
 class PosixPlaceLock final : public PlaceLock {
  public:
   PosixPlaceLock(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   PosixPlaceLock(const PosixPlaceLock&) = delete;
   PosixPlaceLock& operator=(const PosixPlaceLock&) = delete;
+  // The file goes by the name it has now: its folder may have been moved while it was held.
   ~PosixPlaceLock() override {
-    ::unlink(path_.c_str());
+    ::unlink(StillNamed(fd_, path_) ? path_.c_str() : CurrentName().c_str());
     ::close(fd_);
   }
 
  private:
+  // Linux names an open file's present path in /proc; "" when it cannot tell, or when the file
+  // has no name left.
+  std::string CurrentName() const {
+    const std::string link = "/proc/self/fd/" + std::to_string(fd_);
+    std::string name(4096, '\0');
+    const ssize_t length = ::readlink(link.c_str(), name.data(), name.size());
+    if (length <= 0 || static_cast<std::size_t>(length) == name.size()) return "";
+    name.resize(static_cast<std::size_t>(length));
+    return StillNamed(fd_, name) ? name : "";
+  }
+
   int fd_;
   std::string path_;
 };
@@ -33,15 +54,6 @@ bool Lock(int fd) {
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
   return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
-}
-
-// Whether `fd` is still the file named `path`: a holder that was releasing the lock when this
-// opener came may have removed that name, and a lock on a removed file keeps nobody out.
-bool StillNamed(int fd, const std::string& path) {
-  struct stat mine {};
-  struct stat named {};
-  return ::fstat(fd, &mine) == 0 && ::stat(path.c_str(), &named) == 0 &&
-         mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
 }
 
 }  // namespace

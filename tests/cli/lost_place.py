@@ -25,7 +25,10 @@ LOSSES = ("output folder deleted", "output folder renamed", "staged folder delet
 
 
 def lose(what: str, work: pathlib.Path) -> bool:
-    """Takes the place away; False when there was nothing to take yet."""
+    """Takes the place away at one instant; False when there was nothing to take yet. A deleted
+    folder is first renamed into a bin that is emptied after the run: a deletion that went on
+    while the run ended would take the finished result away with it, and the run could not be
+    judged."""
     out = work / "out"
     if what.startswith("output folder"):
         target = out
@@ -35,10 +38,7 @@ def lose(what: str, work: pathlib.Path) -> bool:
             return False
         target = staged[0]
     try:
-        if what.endswith("deleted"):
-            shutil.rmtree(target)
-        else:
-            target.rename(work / "elsewhere")
+        target.rename(work / ("bin" if what.endswith("deleted") else "elsewhere"))
     except OSError:
         return False
     return True
@@ -68,6 +68,7 @@ def main() -> int:
         new, _ = places.make_editions(None, args.chapters, work / "books")
         command = [cli, "convert", str(new.path), "--project", str(work / "out" / places.PROJECT),
                    "--source", str(work / "out" / places.SOURCE), "--quiet"]
+        (work / "out").mkdir()
         started = time.monotonic()
         if subprocess.run(command, capture_output=True).returncode != 0:
             print("the undisturbed run failed", file=sys.stderr)
@@ -80,14 +81,18 @@ def main() -> int:
             for instant in range(args.instants):
                 for folder in ("out", "elsewhere"):
                     shutil.rmtree(work / folder, ignore_errors=True)
+                # The output folder is there, as the project's folder must be; the source
+                # folder is new.
+                (work / "out").mkdir()
                 delay = duration * (instant + 0.5) / args.instants
                 process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
                 time.sleep(delay)
                 taken = lose(what, work)
                 _, errors = process.communicate(timeout=600)
+                shutil.rmtree(work / "bin", ignore_errors=True)
                 result = places.snapshot(work / "out") if (work / "out").is_dir() else None
                 complete = result is not None and all(
-                    f"{places.SOURCE}/{path}" in result.files for path in new.files) and \
+                    result.files.get(path) == digest for path, digest in new.files.items()) and \
                     (work / "out" / places.PROJECT).is_file()
                 problems = []
                 if process.returncode == 0 and not complete:
