@@ -24,7 +24,14 @@ bool ConvertBook(const epub::Book& book, const ProjectInputs& inputs, BuilderSer
   commit::Transaction transaction(hold);
   epub::StageManifestFiles(book, inputs.source_folder, display.progress, transaction,
                            writing_threads);
-  if (!builder.Write(book, transaction)) return false;
+  try {
+    if (!builder.Write(book, transaction)) return false;
+  } catch (const std::runtime_error&) {
+    // A project that cannot be written beside a source folder moved meanwhile: the move is
+    // the cause.
+    transaction.CheckWatched();
+    throw;
+  }
   transaction.Commit();
   return true;
 }

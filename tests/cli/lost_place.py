@@ -44,6 +44,14 @@ def lose(what: str, work: pathlib.Path) -> bool:
     return True
 
 
+def whole_result(folder: pathlib.Path, new: places.Edition) -> bool:
+    if not folder.is_dir():
+        return False
+    result = places.snapshot(folder)
+    return all(result.files.get(path) == digest for path, digest in new.files.items()) and \
+        (folder / places.PROJECT).is_file()
+
+
 def debris_anywhere(work: pathlib.Path) -> list[str]:
     found = []
     for folder in ("out", "elsewhere"):
@@ -86,20 +94,28 @@ def main() -> int:
                 (work / "out").mkdir()
                 delay = duration * (instant + 0.5) / args.instants
                 process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                if what.startswith("staged"):
+                    # The staged folder lives only while the files are written: the instants
+                    # are spread from its appearance on.
+                    while process.poll() is None and not list(
+                            (work / "out").glob(places.SOURCE + ".lwtmp-*")):
+                        time.sleep(0.001)
+                    delay = 0.01 * instant
                 time.sleep(delay)
                 taken = lose(what, work)
                 _, errors = process.communicate(timeout=600)
                 shutil.rmtree(work / "bin", ignore_errors=True)
-                result = places.snapshot(work / "out") if (work / "out").is_dir() else None
-                complete = result is not None and all(
-                    result.files.get(path) == digest for path, digest in new.files.items()) and \
-                    (work / "out" / places.PROJECT).is_file()
+                # A run that had ended before the folder was renamed left its whole result there.
+                complete = any(whole_result(work / folder, new) for folder in ("out", "elsewhere"))
                 problems = []
                 if process.returncode == 0 and not complete:
                     problems.append("status 0 with an incomplete result")
                 if process.returncode not in (0, 1):
                     problems.append(f"status {process.returncode}")
-                if process.returncode == 1 and b"moved or deleted" not in errors and taken:
+                # The folder's fate is the cause; a project whose folder was gone before the run
+                # wrote there is refused as missing.
+                if process.returncode == 1 and taken and b"moved or deleted" not in errors and \
+                        b"No such file or directory" not in errors:
                     problems.append(f"failed saying {errors.decode(errors='replace').strip()}")
                 left = debris_anywhere(work)
                 if left:
