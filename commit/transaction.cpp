@@ -18,6 +18,7 @@ std::string FolderOf(const std::string& path) {
 }
 
 bool IsBelow(const std::string& path, const std::string& folder) {
+  if (folder.empty()) return false;
   return path == folder ||
          (path.starts_with(folder) && platform::FolderPart(path).size() > folder.size());
 }
@@ -31,7 +32,10 @@ Transaction::Transaction(const PlaceHold& hold) {
 }
 
 Transaction::~Transaction() {
-  if (committed_) return;
+  if (!committed_) RemoveAllStaged();
+}
+
+void Transaction::RemoveAllStaged() {
   for (const Change& change : journal_.changes) {
     RemoveStaged(WhereNow(TemporaryName(change.target, journal_.token)));
   }
@@ -50,9 +54,9 @@ void Transaction::AddFile(std::string target, bool replaces) {
       {replaces ? Change::Kind::kReplacedFile : Change::Kind::kNewFile, std::move(target)});
 }
 
-void Transaction::AddStagedFile(std::string path) {
+void Transaction::CountStagedFile() {
   const std::lock_guard lock(staged_mutex_);
-  staged_files_.push_back(std::move(path));
+  ++staged_files_;
 }
 
 void Transaction::AddStagedFolders(const std::vector<std::string>& folders) {
@@ -63,7 +67,6 @@ void Transaction::AddStagedFolders(const std::vector<std::string>& folders) {
     if (!watch_ && !watched_.empty() && name == watched_at_) {
       watch_ = platform::FolderWatch::Open(name);
     }
-    staged_folders_.push_back(name);
   }
 }
 
@@ -101,17 +104,48 @@ std::string Transaction::WhereNow(const std::string& path) const {
   return path;
 }
 
-void Transaction::MakeStagedDataDurable() {
-  for (const std::string& file : staged_files_) {
-    try {
-      platform::WaitForWriteOut(file);
-    } catch (const platform::OsError& error) {
-      CheckWatched();
-      if (platform::IsNotFound(error) && IsBelow(file, watched_at_)) {
-        throw std::runtime_error(messages::SourceFolderMoved(watched_));
-      }
-      throw messages::CannotCreateFile(file, error);
+void Transaction::WaitForWriteOut(const std::string& file, const std::string& target) {
+  try {
+    platform::WaitForWriteOut(file);
+  } catch (const platform::OsError& error) {
+    CheckWatched();
+    if (platform::IsNotFound(error) && IsBelow(file, watched_at_)) {
+      throw std::runtime_error(messages::SourceFolderMoved(watched_));
     }
+    throw messages::CannotCreateFile(target, error);
+  }
+}
+
+void Transaction::WaitForWriteOutBelow(const std::string& folder, std::size_t& found) {
+  flushed_folders_.insert(platform::WithTrailingSeparator(folder));
+  for (const platform::FolderEntry& entry : platform::FolderEntries(folder)) {
+    const std::string path = platform::WithTrailingSeparator(folder) + entry.name;
+    if (entry.kind == platform::NameKind::kFolder) {
+      WaitForWriteOutBelow(path, found);
+    } else {
+      WaitForWriteOut(path, path);
+      ++found;
+    }
+  }
+}
+
+void Transaction::MakeStagedDataDurable() {
+  // The files of a staged folder are found on the disk rather than listed as they are written,
+  // which would cost the memory of every name of a big book; their count tells whether any
+  // went missing meanwhile.
+  std::size_t found = 0;
+  for (const Change& change : journal_.changes) {
+    const std::string staged = StagedName(change.target);
+    if (change.kind == Change::Kind::kNewFolder) {
+      if (platform::FolderExists(staged)) WaitForWriteOutBelow(staged, found);
+    } else {
+      WaitForWriteOut(staged, change.target);
+      ++found;
+    }
+  }
+  if (found < staged_files_) {
+    CheckWatched();
+    throw std::runtime_error(messages::SourceFolderMoved(watched_));
   }
 }
 
@@ -127,8 +161,7 @@ void Transaction::WriteDurableJournal() {
     for (const std::string& place : journal_.places) platform::FlushFile(JournalName(place));
     std::set<std::string> folders;
     for (const std::string& place : journal_.places) folders.insert(FolderOf(JournalName(place)));
-    for (const std::string& file : staged_files_) folders.insert(FolderOf(file));
-    for (const std::string& folder : staged_folders_) folders.insert(FolderOf(folder));
+    folders.insert(flushed_folders_.begin(), flushed_folders_.end());
     for (const Change& change : journal_.changes) folders.insert(FolderOf(change.target));
     for (const std::string& folder : folders) platform::FlushFolder(folder);
   } catch (const platform::OsError& error) {
@@ -190,9 +223,16 @@ void Transaction::Commit() {
     committed_ = true;
     return;
   }
-  CheckWatched();
-  MakeStagedDataDurable();
-  WriteDurableJournal();
+  try {
+    CheckWatched();
+    MakeStagedDataDurable();
+    WriteDurableJournal();
+  } catch (...) {
+    // Nothing has its name yet: what was staged goes, as it would with an uncommitted run.
+    RemoveAllStaged();
+    committed_ = true;
+    throw;
+  }
   try {
     GiveNames();
   } catch (...) {

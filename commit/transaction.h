@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,9 +35,10 @@ class Transaction {
   void AddNewFolder(std::string target);
   void AddFile(std::string target, bool replaces);
 
-  // Every file and folder that the run writes, wherever it is staged, so that the commit makes
-  // each durable. Any thread may call these.
-  void AddStagedFile(std::string path);
+  // Each file that the run writes, wherever it is staged, and each folder it makes for them, so
+  // that the commit makes each durable and knows when one went missing. Any thread may call
+  // these.
+  void CountStagedFile();
   void AddStagedFolders(const std::vector<std::string>& folders);
 
   // The source folder, which must still be where it was, the same folder, when the commit
@@ -53,6 +55,10 @@ class Transaction {
   void Commit();
 
  private:
+  void RemoveAllStaged();
+  // `target`: what a failure names.
+  void WaitForWriteOut(const std::string& file, const std::string& target);
+  void WaitForWriteOutBelow(const std::string& folder, std::size_t& found);
   void MakeStagedDataDurable();
   void WriteDurableJournal();
   void GiveNames();
@@ -68,8 +74,9 @@ class Transaction {
   std::string watched_at_;
   std::unique_ptr<platform::FolderWatch> watch_;
   mutable std::mutex staged_mutex_;
-  std::vector<std::string> staged_files_;
-  std::vector<std::string> staged_folders_;
+  std::size_t staged_files_ = 0;
+  // The folders of staged files, whose names the commit makes durable.
+  std::set<std::string> flushed_folders_;
 };
 
 }  // namespace lintwick::commit

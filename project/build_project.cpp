@@ -196,7 +196,7 @@ bool ProjectBuilder::Write(const epub::Book& book, commit::Transaction& transact
     if (!existed) transaction.AddFile(project, replaces);
     file->Write(bytes.data(), bytes.size());
     file->Finish();
-    if (!existed) transaction.AddStagedFile(staged);
+    if (!existed) transaction.CountStagedFile();
   } catch (const platform::OsError& error) {
     throw commit::messages::CannotCreateFile(project, error);
   }

@@ -45,7 +45,7 @@ void ItemStager::Write(const PlannedItem& planned, unsigned thread, char& create
       readers_[thread]->ReadInto(item.entry_name, *file, key);
     }
     file->Finish();
-    if (!existed) transaction_.AddStagedFile(planned.staged.staged);
+    if (!existed) transaction_.CountStagedFile();
   } catch (const platform::OsError& error) {  // the disk full, for one
     throw commit::messages::CannotCreateFile(planned.target, error);
   }

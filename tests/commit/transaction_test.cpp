@@ -211,6 +211,8 @@ TEST_F(TransactionTest, ANewSourceFolderLostDuringTheRunFailsTheCommitAndLeavesN
          fs::remove_all(staged);
          fs::create_directories(staged / "x");
        }},
+      {"emptied of a file",
+       [](const fs::path& staged, const fs::path&) { fs::remove(staged / "x" / "n.txt"); }},
   };
   for (const auto& c : cases) {
     TempFolder folder;
@@ -226,7 +228,7 @@ TEST_F(TransactionTest, ANewSourceFolderLostDuringTheRunFailsTheCommitAndLeavesN
         ASSERT_TRUE(staged.has_value());
         transaction.AddStagedFolders(folders.MakePresent(platform::FolderPart(staged->staged)));
         platform::StagingFile::Create(staged->staged)->Finish();
-        transaction.AddStagedFile(staged->staged);
+        transaction.CountStagedFile();
       }
       c.lose(platform::PathFromUtf8(transaction.StagedName(source)), folder.path() / "elsewhere");
       try {
