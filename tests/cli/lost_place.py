@@ -104,9 +104,10 @@ def main() -> int:
                 time.sleep(delay)
                 taken = lose(what, work)
                 _, errors = process.communicate(timeout=600)
+                # A run that had ended before the folder was taken left its whole result there.
+                complete = any(whole_result(work / folder, new)
+                               for folder in ("out", "elsewhere", "bin"))
                 shutil.rmtree(work / "bin", ignore_errors=True)
-                # A run that had ended before the folder was renamed left its whole result there.
-                complete = any(whole_result(work / folder, new) for folder in ("out", "elsewhere"))
                 problems = []
                 if process.returncode == 0 and not complete:
                     problems.append("status 0 with an incomplete result")
