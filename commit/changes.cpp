@@ -65,12 +65,16 @@ void GiveName(const Change& change, const std::string& token) {
   }
 }
 
+std::string FolderOf(const std::string& path) {
+  const std::string folder = platform::FolderPart(path);
+  return folder.empty() ? "." : folder;
+}
+
 std::set<std::string> FoldersOfChanges(const Journal& journal, bool replaced_only) {
   std::set<std::string> folders;
   for (const Change& change : journal.changes) {
     if (replaced_only && change.kind != Change::Kind::kReplacedFile) continue;
-    const std::string folder = platform::FolderPart(change.target);
-    folders.insert(folder.empty() ? "." : folder);
+    folders.insert(FolderOf(change.target));
   }
   return folders;
 }

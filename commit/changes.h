@@ -20,6 +20,8 @@ void KeepAside(const Change& change, const std::string& token);
 // platform::OsError.
 void GiveName(const Change& change, const std::string& token);
 
+// The folder that holds `path`; "." when it names none.
+std::string FolderOf(const std::string& path);
 // The folders whose names the changes touch ("." for a target without a folder); only those of
 // replaced files when `replaced_only`.
 std::set<std::string> FoldersOfChanges(const Journal& journal, bool replaced_only = false);

@@ -63,28 +63,26 @@ namespace {
 // before anything changes. Throws std::runtime_error with the message to show; the journal then
 // stays, and the next run goes on the same way.
 Decision Decide(const Journal& journal) {
-  std::optional<Decision> decision = RecordedDecision(journal);
+  const std::optional<Decision> recorded = RecordedDecision(journal);
+  const Decision decision =
+      recorded.value_or(AllApplied(journal) ? Decision::kFinish : Decision::kTakeBack);
   try {
-    if (!decision) {
-      decision = AllApplied(journal) ? Decision::kFinish : Decision::kTakeBack;
-      // A name given but not yet durable could come undone after the finish was recorded.
-      if (*decision == Decision::kFinish) FlushChangedFolders(journal);
-      RecordDecision(journal, *decision);
-    }
-    if (*decision == Decision::kFinish) {
-      FlushChangedFolders(journal);
+    // A name given but not yet durable could come undone after the finish was recorded.
+    if (decision == Decision::kFinish) FlushChangedFolders(journal);
+    if (!recorded) RecordDecision(journal, decision);
+    if (decision == Decision::kFinish) {
       FinishCommit(journal);
-      return *decision;
+      return decision;
     }
   } catch (const platform::OsError& error) {
-    throw std::runtime_error(*decision == Decision::kFinish
+    throw std::runtime_error(decision == Decision::kFinish
                                  ? messages::CannotComplete(journal.subject, error)
                                  : messages::CannotTakeBack(journal.subject, error));
   }
   if (const std::optional<platform::OsError> error = TakeBackCommit(journal)) {
     throw std::runtime_error(messages::CannotTakeBack(journal.subject, *error));
   }
-  return *decision;
+  return decision;
 }
 
 }  // namespace

@@ -12,15 +12,8 @@ namespace lintwick::commit {
 
 namespace {
 
-std::string FolderOf(const std::string& path) {
-  const std::string folder = platform::FolderPart(path);
-  return folder.empty() ? "." : folder;
-}
-
-bool IsBelow(const std::string& path, const std::string& folder) {
-  if (folder.empty()) return false;
-  return path == folder ||
-         (path.starts_with(folder) && platform::FolderPart(path).size() > folder.size());
+bool IsAtOrBelow(const std::string& path, const std::string& folder) {
+  return !folder.empty() && (path == folder || platform::IsBelow(path, folder));
 }
 
 }  // namespace
@@ -92,7 +85,7 @@ std::string Transaction::WhereNow(const std::string& path) const {
   if (!watch_ || watch_->IsAt(watched_at_)) return path;
   const std::optional<std::string> now = watch_->CurrentPath();
   if (!now) return path;
-  if (IsBelow(path, watched_at_)) return *now + path.substr(watched_at_.size());
+  if (IsAtOrBelow(path, watched_at_)) return *now + path.substr(watched_at_.size());
   // The folder that holds the source folder moved, and the source folder with it under its
   // own name: what was staged beside it, the project's file for one, moved too.
   const std::string parent = platform::FolderPart(watched_at_);
@@ -109,7 +102,7 @@ void Transaction::WaitForWriteOut(const std::string& file, const std::string& ta
     platform::WaitForWriteOut(file);
   } catch (const platform::OsError& error) {
     CheckWatched();
-    if (platform::IsNotFound(error) && IsBelow(file, watched_at_)) {
+    if (platform::IsNotFound(error) && IsAtOrBelow(file, watched_at_)) {
       throw std::runtime_error(messages::SourceFolderMoved(watched_));
     }
     throw messages::CannotCreateFile(target, error);
@@ -159,10 +152,9 @@ void Transaction::WriteDurableJournal() {
   try {
     // Written after every staged file's data has gone out, the journal's flush carries theirs.
     for (const std::string& place : journal_.places) platform::FlushFile(JournalName(place));
-    std::set<std::string> folders;
+    std::set<std::string> folders = FoldersOfChanges(journal_);
     for (const std::string& place : journal_.places) folders.insert(FolderOf(JournalName(place)));
     folders.insert(flushed_folders_.begin(), flushed_folders_.end());
-    for (const Change& change : journal_.changes) folders.insert(FolderOf(change.target));
     for (const std::string& folder : folders) platform::FlushFolder(folder);
   } catch (const platform::OsError& error) {
     RemoveJournal(journal_);

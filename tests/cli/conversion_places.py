@@ -409,6 +409,25 @@ def follow_up(setting: Setting, before: Snapshot, timeout: float) -> tuple[dict[
     return failures, bool(result.stderr.strip()) and result.returncode == 0
 
 
+def recovery_then_run(setting: Setting, before: Snapshot, timeout: float) -> list[str]:
+    """The recovery alone, then the same command again, on what the places hold now: what went
+    wrong, as lines (empty when the recovery left the old or the new state and nothing else,
+    and the run the new state)."""
+    failures = []
+    result = setting.recover(timeout=timeout)
+    if result.returncode != 0:
+        failures.append(f"recovery exits {result.returncode}: "
+                        f"{result.stderr.decode(errors='replace').strip()[:200]}")
+    now = snapshot(setting.scratch)
+    verdict = setting.judge(before, now)
+    if verdict.kind not in ("OLD", "NEW"):
+        failures.append(f"after the recovery {verdict.kind}: {'; '.join(verdict.reasons)}")
+    if now.debris:
+        failures.append(f"debris after the recovery: {', '.join(now.debris[:3])}")
+    run_failures, _ = follow_up(setting, before, timeout)
+    return failures + [f"{check}: {what}" for check, what in run_failures.items()]
+
+
 CHECKS = ("recovery exits 0", "no debris after recovery", "half done without a journal",
           "next run exits 0", "next run leaves the new state", "no debris after next run",
           "user files intact")

@@ -101,24 +101,6 @@ def refused_recovery(setting: places.Setting) -> str | None:
     return None
 
 
-def judge_after(setting: places.Setting, before: places.Snapshot) -> list[str]:
-    """The plain recovery and the plain run after the double fault, judged."""
-    failures = []
-    recovered = setting.recover(timeout=TIMEOUT)
-    if recovered.returncode != 0:
-        failures.append(f"plain recovery exits {recovered.returncode}: "
-                        f"{recovered.stderr.decode(errors='replace').strip()[:200]}")
-    now = places.snapshot(setting.scratch)
-    verdict = setting.judge(before, now)
-    if verdict.kind not in ("OLD", "NEW"):
-        failures.append(f"after the plain recovery {verdict.kind}: {'; '.join(verdict.reasons)}")
-    if now.debris:
-        failures.append(f"debris after the plain recovery: {', '.join(now.debris[:3])}")
-    run_failures, _ = places.follow_up(setting, before, TIMEOUT)
-    failures += [f"{check}: {what}" for check, what in run_failures.items()]
-    return failures
-
-
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--cli", required=True)
@@ -162,7 +144,7 @@ def main() -> int:
                     for label, fault in faults:
                         copy_tree(state, setting.scratch)
                         problem = fault()
-                        failures = ([problem] if problem else []) + judge_after(setting, before)
+                        failures = ([problem] if problem else []) + places.recovery_then_run(setting, before, TIMEOUT)
                         trials += 1
                         mixed += any("MIXED" in f or "HALF" in f or "OTHER" in f for f in failures)
                         debris += any("debris" in f for f in failures)

@@ -386,26 +386,6 @@ def states_at(start: State, ops: list[Op], cut: int, rng: random.Random,
     return states
 
 
-def judge_state(setting: places.Setting, state: State, before: places.Snapshot,
-                recover_first: bool) -> list[str]:
-    write_state(state, setting.scratch)
-    failures = []
-    if recover_first:
-        result = setting.recover(timeout=TIMEOUT)
-        if result.returncode != 0:
-            failures.append(f"recovery exits {result.returncode}: "
-                            f"{result.stderr.decode(errors='replace').strip()[:200]}")
-        now = places.snapshot(setting.scratch)
-        verdict = setting.judge(before, now)
-        if verdict.kind not in ("OLD", "NEW"):
-            failures.append(f"after the recovery {verdict.kind}: {'; '.join(verdict.reasons)}")
-        if now.debris:
-            failures.append(f"debris after the recovery: {', '.join(now.debris[:3])}")
-    run_failures, _ = places.follow_up(setting, before, TIMEOUT)
-    failures += [f"{check}: {what}" for check, what in run_failures.items()]
-    return failures
-
-
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--cli", required=True)
@@ -465,7 +445,8 @@ def main() -> int:
                             continue
                         seen.add(key)
                         explored += 1
-                        failures = judge_state(setting, state, before, recover_first=True)
+                        write_state(state, setting.scratch)
+                        failures = places.recovery_then_run(setting, before, TIMEOUT)
                         if failures:
                             bad += 1
                             if len(examples) < 3:
