@@ -97,27 +97,36 @@ std::string Transaction::WhereNow(const std::string& path) const {
   return path;
 }
 
-void Transaction::WaitForWriteOut(const std::string& file, const std::string& target) {
-  try {
-    platform::WaitForWriteOut(file);
-  } catch (const platform::OsError& error) {
+void Transaction::WaitForWriteOut(WriteOutBatch& batch) {
+  const std::optional<platform::WriteOutFailure> failure = platform::WaitForWriteOut(batch.files);
+  if (failure) {
     CheckWatched();
-    if (platform::IsNotFound(error) && IsAtOrBelow(file, watched_at_)) {
+    const std::string& file = batch.files[failure->index];
+    if (platform::IsNotFound(failure->error) && IsAtOrBelow(file, watched_at_)) {
       throw std::runtime_error(messages::SourceFolderMoved(watched_));
     }
-    throw messages::CannotCreateFile(target, error);
+    const std::string& target = batch.targets[failure->index];
+    throw messages::CannotCreateFile(target.empty() ? file : target, failure->error);
   }
+  batch.found += batch.files.size();
+  batch.files.clear();
+  batch.targets.clear();
 }
 
-void Transaction::WaitForWriteOutBelow(const std::string& folder, std::size_t& found) {
+void Transaction::Add(WriteOutBatch& batch, std::string file, std::string target) {
+  batch.files.push_back(std::move(file));
+  batch.targets.push_back(std::move(target));
+  if (batch.files.size() == WriteOutBatch::kSize) WaitForWriteOut(batch);
+}
+
+void Transaction::AddFilesBelow(const std::string& folder, WriteOutBatch& batch) {
   flushed_folders_.insert(platform::WithTrailingSeparator(folder));
   for (const platform::FolderEntry& entry : platform::FolderEntries(folder)) {
     const std::string path = platform::WithTrailingSeparator(folder) + entry.name;
     if (entry.kind == platform::NameKind::kFolder) {
-      WaitForWriteOutBelow(path, found);
+      AddFilesBelow(path, batch);
     } else {
-      WaitForWriteOut(path, path);
-      ++found;
+      Add(batch, path, {});
     }
   }
 }
@@ -125,18 +134,18 @@ void Transaction::WaitForWriteOutBelow(const std::string& folder, std::size_t& f
 void Transaction::MakeStagedDataDurable() {
   // The files of a staged folder are found on the disk rather than listed as they are written,
   // which would cost the memory of every name of a big book; their count tells whether any
-  // went missing meanwhile.
-  std::size_t found = 0;
+  // went missing meanwhile. They are waited for in batches, which bounds the names held at once.
+  WriteOutBatch batch;
   for (const Change& change : journal_.changes) {
     const std::string staged = StagedName(change.target);
     if (change.kind == Change::Kind::kNewFolder) {
-      if (platform::FolderExists(staged)) WaitForWriteOutBelow(staged, found);
+      if (platform::FolderExists(staged)) AddFilesBelow(staged, batch);
     } else {
-      WaitForWriteOut(staged, change.target);
-      ++found;
+      Add(batch, staged, change.target);
     }
   }
-  if (found < staged_files_) {
+  WaitForWriteOut(batch);
+  if (batch.found < staged_files_) {
     CheckWatched();
     throw std::runtime_error(messages::SourceFolderMoved(watched_));
   }

@@ -56,9 +56,17 @@ class Transaction {
 
  private:
   void RemoveAllStaged();
-  // `target`: what a failure names.
-  void WaitForWriteOut(const std::string& file, const std::string& target);
-  void WaitForWriteOutBelow(const std::string& folder, std::size_t& found);
+  // Staged files whose write-out is waited for together; a failure names the file's target,
+  // or the file itself where the target is empty.
+  struct WriteOutBatch {
+    static constexpr std::size_t kSize = 4096;
+    std::vector<std::string> files;
+    std::vector<std::string> targets;
+    std::size_t found = 0;  // waited for so far
+  };
+  void Add(WriteOutBatch& batch, std::string file, std::string target);
+  void AddFilesBelow(const std::string& folder, WriteOutBatch& batch);
+  void WaitForWriteOut(WriteOutBatch& batch);
   void MakeStagedDataDurable();
   void WriteDurableJournal();
   void GiveNames();

@@ -109,15 +109,22 @@ class StagingFile : public OutputFile {
 };
 
 // --- Durability. An operation makes what it wrote durable with one wait for the disk, and waits
-// for nothing that other programs write: each finished StagingFile is already on its way (see
-// Finish); WaitForWriteOut on each, then FlushFile on a file written after all of them, then
-// FlushFolder on every folder whose names changed. After that a power cut loses none of it.
+// for nothing that other programs write: WaitForWriteOut on the files it finished, then FlushFile
+// on a file written after all of them, then FlushFolder on every folder whose names changed.
+// After that a power cut loses none of it.
 
-// Waits until the data of `path`, a finished StagingFile, has been written out. Where a later
-// FlushFile does not carry the file's size to the disk with its own (file systems without one
-// ordered journal of metadata), the file is flushed whole here. Throws OsError, with the system's
-// "not found" when the file is no longer there.
-void WaitForWriteOut(const std::string& path);
+// A file whose write-out could not be waited for: its place in the list, and why.
+struct WriteOutFailure {
+  std::size_t index;
+  OsError error;
+};
+// Waits until the data of each of `paths`, finished StagingFiles, has been written out. Each
+// wait is mostly the disk's round trip for a few kilobytes, so several go on at once. Where a
+// later FlushFile does not carry a file's size to the disk with its own (file systems without one
+// ordered journal of metadata, or a system that cannot write a file out without flushing the
+// disk's cache), the file is flushed whole here. The first failure met ends the wait: the
+// system's "not found" when a file is no longer there.
+std::optional<WriteOutFailure> WaitForWriteOut(const std::vector<std::string>& paths);
 // Makes the file at `path`, data and size, durable, and with it what WaitForWriteOut has waited
 // for before. Throws OsError.
 void FlushFile(const std::string& path);

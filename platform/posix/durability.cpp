@@ -12,6 +12,7 @@
 #include <cerrno>
 
 #include "platform/platform.h"
+#include "platform/write_out.h"
 
 namespace lintwick::platform {
 
@@ -50,7 +51,7 @@ void Retrying(int (*call)(int), int fd) {
 
 }  // namespace
 
-void WaitForWriteOut(const std::string& path) {
+void WaitForWriteOutOf(const std::string& path) {
   const Descriptor file(path, O_RDONLY);
   if (!JournalsMetadataInOrder(file.get())) {
     Retrying(::fdatasync, file.get());

@@ -2,7 +2,9 @@
 // file is written out as it is finished, without waiting for the device's cache; the one
 // FlushFileBuffers of a file written after them asks the device to flush its cache, which makes
 // all of that durable with it. So an operation waits for the device a handful of times, however
-// many files it writes.
+// many files it writes. A system without the call that writes out without waiting (before
+// Windows 8, or Wine) flushes each file at the wait before the commit instead, many side by side,
+// and never on the thread that writes.
 #include "platform/win32/durability.h"
 
 #include <winternl.h>
@@ -12,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/win32/system_function.h"
 #include "platform/win32/system_path.h"
+#include "platform/write_out.h"
 
 namespace lintwick::platform {
 
@@ -48,14 +51,19 @@ void Flush(HANDLE handle) {
   if (!::FlushFileBuffers(handle)) ThrowLastError();
 }
 
+FlushBuffersFileEx* WriteOutCall() {
+  static FlushBuffersFileEx* const flush_ex =
+      SystemFunction<FlushBuffersFileEx>(L"ntdll.dll", "NtFlushBuffersFileEx");
+  return flush_ex;
+}
+
 }  // namespace
 
 bool WriteOut(HANDLE file) {
-  static FlushBuffersFileEx* const flush_ex =
-      SystemFunction<FlushBuffersFileEx>(L"ntdll.dll", "NtFlushBuffersFileEx");
   static StatusToError* const to_error =
       SystemFunction<StatusToError>(L"ntdll.dll", "RtlNtStatusToDosError");
-  if (flush_ex == nullptr || to_error == nullptr) return ::FlushFileBuffers(file) != 0;
+  FlushBuffersFileEx* const flush_ex = WriteOutCall();
+  if (flush_ex == nullptr || to_error == nullptr) return true;  // flushed at the wait instead
   IO_STATUS_BLOCK status{};
   const NTSTATUS result = flush_ex(file, kFlushNoSync, nullptr, 0, &status);
   if (result >= 0) return true;
@@ -63,7 +71,12 @@ bool WriteOut(HANDLE file) {
   return false;
 }
 
-void WaitForWriteOut(const std::string& path) {
+void WaitForWriteOutOf(const std::string& path) {
+  if (WriteOutCall() == nullptr) {
+    const OpenHandle file(path, GENERIC_WRITE, FILE_ATTRIBUTE_NORMAL);
+    Flush(file.get());
+    return;
+  }
   // Written out when it was finished: only that it is still there is left to see.
   if (::GetFileAttributesW(SystemPath(path).c_str()) == INVALID_FILE_ATTRIBUTES) {
     ThrowLastError();

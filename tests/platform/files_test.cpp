@@ -206,7 +206,13 @@ TEST(Durability, EachCallReportsAMissingNameAndAppendsInPlace) {
     const char* call;
     std::function<void()> run;
   } cases[] = {
-      {"WaitForWriteOut", [&] { WaitForWriteOut(missing); }},
+      {"WaitForWriteOut",
+       [&] {
+         const auto failure = WaitForWriteOut({folder.Path("a.txt"), missing});
+         ASSERT_TRUE(failure.has_value());
+         EXPECT_EQ(failure->index, 1u);
+         throw failure->error;
+       }},
       {"FlushFile", [&] { FlushFile(missing); }},
       {"FlushFolder", [&] { FlushFolder(folder.Path("gone")); }},
       {"AppendDurably", [&] { AppendDurably(missing, "x"); }},
@@ -219,12 +225,35 @@ TEST(Durability, EachCallReportsAMissingNameAndAppendsInPlace) {
       EXPECT_TRUE(IsNotFound(error)) << c.call << ": " << error.what();
     }
   }
-  EXPECT_NO_THROW(WaitForWriteOut(folder.Path("a.txt")));
+  EXPECT_EQ(WaitForWriteOut({folder.Path("a.txt")}), std::nullopt);
   EXPECT_NO_THROW(FlushFile(folder.Path("a.txt")));
   EXPECT_NO_THROW(FlushFolder(folder.Path("")));
   AppendDurably(folder.Path("a.txt"), std::string("take back\0", 10));
   EXPECT_EQ(ReadFile(folder.Path("a.txt")), std::string("journaltake back\0", 17));
   EXPECT_FALSE(IsNotFound(OsError(0)));
+}
+
+// Many write-outs are waited for side by side; the file that is missing among them is the one
+// named, wherever it stands in the list, and a list without it passes.
+TEST(Durability, AWaitForManyFilesNamesTheOneThatIsMissing) {
+  TempFolder folder;
+  std::vector<std::string> paths;
+  for (int i = 0; i < 300; ++i) {
+    paths.push_back(folder.Path("f" + std::to_string(i)));
+    const auto file = StagingFile::Create(paths.back());
+    file->Write("page", 4);
+    file->Finish();
+  }
+  EXPECT_EQ(WaitForWriteOut({}), std::nullopt);
+  EXPECT_EQ(WaitForWriteOut(paths), std::nullopt);
+  for (const std::size_t gone : {0u, 1u, 157u, 299u}) {
+    std::vector<std::string> with_gap = paths;
+    with_gap[gone] = folder.Path("gone/f");
+    const auto failure = WaitForWriteOut(with_gap);
+    ASSERT_TRUE(failure.has_value()) << gone;
+    EXPECT_EQ(failure->index, gone);
+    EXPECT_TRUE(IsNotFound(failure->error)) << failure->error.what();
+  }
 }
 
 TEST(Folders, CreateReportsWhatHappened) {
