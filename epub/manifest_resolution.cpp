@@ -1,30 +1,14 @@
 #include "epub/manifest_resolution.h"
 
 #include "archive/text_helpers.h"
-#include "epub/zip/epub_archive.h"
 #include "epub/package_lookup.h"
+#include "epub/zip/epub_archive.h"
 #include "platform/paths.h"
 #include "platform/unicode.h"
 
 namespace lintwick::epub {
 
 namespace {
-
-std::string PercentDecoded(std::string_view text) {
-  std::string result;
-  result.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && platform::HexDigitValue(text[i + 1]) >= 0 &&
-        platform::HexDigitValue(text[i + 2]) >= 0) {
-      result += static_cast<char>(platform::HexDigitValue(text[i + 1]) * 16 +
-                                  platform::HexDigitValue(text[i + 2]));
-      i += 2;
-    } else {
-      result += text[i];
-    }
-  }
-  return result;
-}
 
 bool IsSchemeCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' ||
@@ -80,7 +64,7 @@ bool HasScheme(std::string_view href) {
 }
 
 std::string ResolveHref(std::string_view package_folder, std::string_view href) {
-  std::string path = PercentDecoded(href.substr(0, href.find('#')));
+  std::string path = platform::PercentDecoded(href.substr(0, href.find('#')));
   archive::ReplaceAll(path, "\\", "/");
   std::vector<std::string> segments;
   std::string_view base = path.starts_with('/') ? std::string_view() : package_folder;

@@ -341,6 +341,12 @@ std::string ReadRegistryString(unsigned root, std::string_view key_path,
 // file (not a folder). Off Windows a Windows path is looked up through the Wine prefix's drives.
 bool FileExistsAtWeftpressPath(std::string_view weftpress_path);
 
+// What a Weftpress path names, looked up as Weftpress would: on Windows directly, off Windows
+// through the Wine prefix's drives, names matched with letter case ignored. kUnreachable when
+// the path is not one of a drive (or, on Windows, of a share) that the system has.
+enum class WeftpressPathKind { kUnreachable, kMissing, kFile, kFolder };
+WeftpressPathKind KindAtWeftpressPath(std::string_view weftpress_path);
+
 // The Weftpress path of `path`, a path of this system: on Windows the path itself; off Windows
 // the Windows path that Wine gives it through the drives of the Wine prefix ($WINEPREFIX, else
 // ~/.wine), such as "C:\Books\a.wfpx" or "Z:\home\ann\a.wfpx". nullopt when no drive of the

@@ -146,4 +146,20 @@ std::size_t CompleteUtf8Length(std::string_view text) {
   return text.size();
 }
 
+std::string PercentDecoded(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && platform::HexDigitValue(text[i + 1]) >= 0 &&
+        platform::HexDigitValue(text[i + 2]) >= 0) {
+      result += static_cast<char>(platform::HexDigitValue(text[i + 1]) * 16 +
+                                  platform::HexDigitValue(text[i + 2]));
+      i += 2;
+    } else {
+      result += text[i];
+    }
+  }
+  return result;
+}
+
 }  // namespace lintwick::platform

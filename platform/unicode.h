@@ -29,6 +29,9 @@ inline int HexDigitValue(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
+// `text` with each "%" and two hexadecimal digits turned into the byte they give, as a URL's
+// reader takes them; a "%" without two digits after it stays as it is.
+std::string PercentDecoded(std::string_view text);
 // Equal when only the letters A to Z differ in case.
 inline bool AsciiEqualIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

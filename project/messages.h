@@ -67,4 +67,46 @@ inline std::string Description(std::string_view title) {
   return Concat({title, " - Ebook"});
 }
 
+// What a check of a project finds wrong, each said of an entry of the archive or of a path the
+// project records.
+inline constexpr const char* kTheArchive = "the archive";
+inline std::string ArchiveUnreadable(std::string_view cause) {
+  return Concat({"cannot be read: ", cause});
+}
+inline constexpr const char* kArchiveWithoutEntries = "holds no entries: it is not a project";
+inline std::string EntryDamaged(std::string_view cause) {
+  return Concat({"damaged: ", cause});
+}
+inline constexpr const char* kEntryMissing = "missing from the archive";
+inline std::string EntryUnreadable(std::string_view cause) {
+  return Concat({"cannot be read: ", cause});
+}
+inline constexpr const char* kNoMainSettings = "has no mainsettings element";
+inline constexpr const char* kNoFieldSection = "has no section of fields";
+inline constexpr const char* kNoRootElement = "has no root element";
+inline constexpr const char* kPathEmpty = "empty";
+inline std::string PathMissing(std::string_view path) {
+  return Concat({"\"", path, "\" does not exist"});
+}
+inline std::string PathUnreachable(std::string_view path) {
+  return Concat({"\"", path, "\" cannot be reached: Weftpress has no drive that leads there"});
+}
+inline std::string PathNotAFolder(std::string_view path) {
+  return Concat({"\"", path, "\" is a file, not a folder"});
+}
+inline std::string PathNotAFile(std::string_view path) {
+  return Concat({"\"", path, "\" is a folder, not a file"});
+}
+inline std::string ProjectElsewhere(std::string_view recorded, std::string_view here) {
+  return Concat({"\"", recorded, "\" is not this project, which Weftpress finds at \"", here,
+                 "\": it was moved or renamed"});
+}
+inline std::string ProjectUnreachable(std::string_view recorded) {
+  return Concat(
+      {"\"", recorded, "\" is not this project, which is where Weftpress has no drive that leads"});
+}
+inline std::string PageMissing(std::string_view page) {
+  return Concat({"the page \"", page, "\" is not in the source folder"});
+}
+
 }  // namespace lintwick::project::messages

@@ -52,6 +52,16 @@ bool FileExistsAtWeftpressPath(std::string_view weftpress_path) {
   return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
+WeftpressPathKind KindAtWeftpressPath(std::string_view weftpress_path) {
+  const std::string prefix = wine::PrefixFolder();
+  if (!wine::Reaches(prefix, weftpress_path)) return WeftpressPathKind::kUnreachable;
+  const std::string path = wine::LinuxPathOf(prefix, weftpress_path);
+  std::error_code error;
+  if (path.empty() || !std::filesystem::exists(path, error)) return WeftpressPathKind::kMissing;
+  return std::filesystem::is_directory(path, error) ? WeftpressPathKind::kFolder
+                                                    : WeftpressPathKind::kFile;
+}
+
 std::optional<std::string> WeftpressPath(std::string_view path) {
   return wine::WindowsPathOf(wine::PrefixFolder(), path);
 }

@@ -38,6 +38,10 @@ std::optional<fs::path> DriveFolder(std::string_view prefix, char letter) {
     fs::path drive_c = fs::path(std::string(prefix)) / "drive_c";
     if (fs::is_directory(drive_c, error)) return drive_c;
   }
+  // Wine has not set the prefix up yet: it will give it drive Z: for the root.
+  if (lower == 'z' && !fs::exists(fs::path(std::string(prefix)) / "dosdevices", error)) {
+    return fs::path("/");
+  }
   return std::nullopt;
 }
 
@@ -123,6 +127,10 @@ std::string LinuxPathOf(std::string_view prefix, std::string_view windows_path) 
     if (!current) return "";
   }
   return current->string();
+}
+
+bool Reaches(std::string_view prefix, std::string_view windows_path) {
+  return IsDrivePath(windows_path) && DriveFolder(prefix, windows_path[0]).has_value();
 }
 
 std::optional<std::string> WindowsPathOf(std::string_view prefix, std::string_view linux_path) {

@@ -17,6 +17,11 @@ std::string PrefixFolder();
 // drive is not mapped.
 std::string LinuxPathOf(std::string_view prefix, std::string_view windows_path);
 
+// Whether `windows_path` is a drive path ("C:\...") whose drive `prefix` has: a folder that
+// dosdevices/<drive>: leads to, drive_c for C:, and Wine's default Z: for the root while the
+// prefix has no dosdevices folder yet.
+bool Reaches(std::string_view prefix, std::string_view windows_path);
+
 // The Windows path by which a program under Wine in `prefix` reaches `linux_path`, a path of this
 // system (a relative one is taken from the current folder), as Wine forms it: the longest
 // leading folder of the path that is the folder of one of the prefix's drives (dosdevices/a: to
