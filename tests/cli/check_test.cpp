@@ -16,8 +16,11 @@
 #include "project/project_check.h"
 #include "tests/cli/run_cli.h"
 #include "tests/support/epub_builder.h"
-#include "tests/support/fake_wine_prefix.h"
 #include "tests/support/temp_folder.h"
+
+#ifndef _WIN32
+#include "tests/support/fake_wine_prefix.h"
+#endif
 
 namespace lintwick::project {
 
