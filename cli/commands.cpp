@@ -28,8 +28,8 @@ const OptionDef kVersion{"--version"};
 namespace commands {
 const CommandDef kInfo{"info", {{&options::kJson}}, messages::kInfoHelp};
 const CommandDef kExtract{"extract", {{&options::kSource, "DIR"}}, messages::kExtractHelp};
-// The one-book form lists the options from --project on, the batch form those before it and the
-// ones of any scope.
+// One order for both forms: the one-book form shows the options not of Scope::kBatch, the batch
+// form those not of Scope::kOneBook. A batch refuses the one-book options in this order.
 const CommandDef kConvert{"convert",
                           {{&options::kRecursive},
                            {&options::kInto},

@@ -17,7 +17,8 @@ enum class Takes {
   kCount,   // a number of books from 1 to 9999
 };
 
-// Where an option serves in a command that converts one book or many.
+// Where an option serves in a command that takes many books; in the others each of its options
+// serves its one book.
 enum class Scope {
   kAny,
   kOneBook,  // refused in a batch
