@@ -115,6 +115,12 @@ epub::Notice NoticeOn(std::ostream& err, const Command& command) {
   };
 }
 
+// Tells the failure of the command's book and gives the status that the command ends with.
+int Fail(const Failure& failure, const Command& command, std::ostream& err) {
+  err << FailureLines(command.book(), failure);
+  return failure.signal != 0 ? platform::InterruptedExitStatus(failure.signal) : kExitFailure;
+}
+
 int Convert(const Command& command, std::ostream& out, std::ostream& err, bool show_progress) {
   BookChoices choices;
   choices.book = platform::FullPath(command.book());
@@ -130,11 +136,7 @@ int Convert(const Command& command, std::ostream& out, std::ostream& err, bool s
       MakeProgress(err, show_progress && !quiet);
   const ConversionResult result =
       ConvertChosenBook(choices, *progress, NoticeOn(err, command), /*writing_threads=*/0);
-  if (result.failure) {
-    err << FailureLines(command.book(), *result.failure);
-    return result.failure->signal != 0 ? platform::InterruptedExitStatus(result.failure->signal)
-                                       : kExitFailure;
-  }
+  if (result.failure) return Fail(*result.failure, command, err);
   if (!quiet) out << project::messages::kConversionComplete << "\n";
   if (command.Has(options::kReport)) PrintReport(result.report, out);
   return kExitDone;
@@ -232,9 +234,7 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
   try {
     return Run(command, out, err, show_progress);
   } catch (...) {
-    const Failure failure = CurrentFailure();
-    err << FailureLines(command.book(), failure);
-    return failure.signal != 0 ? platform::InterruptedExitStatus(failure.signal) : kExitFailure;
+    return Fail(CurrentFailure(), command, err);
   }
 }
 
