@@ -1,6 +1,7 @@
 #include "cli/usage.h"
 
 #include "cli/messages.h"
+#include "platform/concat.h"
 
 namespace lintwick::cli {
 
@@ -12,24 +13,23 @@ constexpr std::size_t kWidth = 90;
 // The option as the usage shows it: "[--json]", "[--source DIR]", "[--toc-titles files|nav]".
 std::string Shown(const OptionUse& use) {
   const OptionDef& option = *use.option;
-  std::string shown = "[" + std::string(option.name);
+  std::string shown = platform::Concat({"[", option.name});
   if (option.takes == Takes::kChoice) {
-    const char* separator = " ";
+    std::string_view separator = " ";
     for (const std::string_view choice : option.choices) {
-      shown += separator + std::string(choice);
+      shown.append(separator).append(choice);
       separator = "|";
     }
   } else if (option.takes != Takes::kNothing) {
-    shown += " " + std::string(use.placeholder.empty() ? option.placeholder : use.placeholder);
+    shown.append(" ").append(use.placeholder.empty() ? option.placeholder : use.placeholder);
   }
-  return shown + "]";
+  return shown.append("]");
 }
 
 // A form of the command, the options that `excluded` leaves out passed over; the lines after
 // the first start below the books.
 std::string Form(const CommandDef& command, std::string_view books, Scope excluded) {
-  const std::string head =
-      "  " + std::string(messages::kProgram) + " " + std::string(command.name) + " ";
+  const std::string head = platform::Concat({"  ", messages::kProgram, " ", command.name, " "});
   std::string form = head + std::string(books);
   std::size_t line_start = 0;
   for (const OptionUse& use : command.options) {
