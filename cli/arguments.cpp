@@ -1,72 +1,89 @@
 #include "cli/arguments.h"
 
+#include <algorithm>
+
 #include "cli/messages.h"
+#include "platform/file_system_path.h"
 
 namespace lintwick::cli {
 
 namespace {
 
-struct CommandOptions {
-  const char* name;
-  std::set<std::string> flags;
-  std::set<std::string> valued;
-  bool several_books = false;
-};
+const OptionDef* FindOption(const CommandDef& command, const std::string& name) {
+  for (const OptionUse& use : command.options) {
+    if (use.option->name == name) return use.option;
+  }
+  return nullptr;
+}
 
-const CommandOptions kCommands[] = {
-    {"info", {"--json"}, {}},
-    {"extract", {}, {"--source"}},
-    {"recover", {}, {"--project", "--source"}},
-    {"convert",
-     {"--quiet", "--report", "--recursive", "--fail-fast", "--json"},
-     {"--project", "--exe", "--source", "--template", "--title", "--author", "--toc-titles",
-      "--into", "-j"},
-     true},
-};
+bool IsCount(const std::string& value) {
+  return !value.empty() && value.size() <= 4 &&
+         value.find_first_not_of("0123456789") == std::string::npos && std::stoi(value) != 0;
+}
+
+// A word out of its choices is told before a count out of its range.
+void CheckValues(const Command& command) {
+  for (const auto& [option, value] : command.values) {
+    const auto& choices = option->choices;
+    if (option->takes == Takes::kChoice &&
+        std::find(choices.begin(), choices.end(), value) == choices.end()) {
+      throw UsageError(messages::BadChoice(option->name, choices, value));
+    }
+  }
+  for (const auto& [option, value] : command.values) {
+    if (option->takes == Takes::kCount && !IsCount(value)) {
+      throw UsageError(messages::BadCount(option->name, value));
+    }
+  }
+}
 
 }  // namespace
 
-std::string Command::Value(const std::string& option, const std::string& fallback) const {
-  const auto it = values.find(option);
-  return it == values.end() ? fallback : it->second;
+bool Command::Given(const OptionDef& option) const {
+  return flags.contains(&option) || values.contains(&option);
+}
+
+std::optional<std::string> Command::Value(const OptionDef& option) const {
+  const auto it = values.find(&option);
+  if (it == values.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string Command::Value(const OptionDef& option, const std::string& fallback) const {
+  return Value(option).value_or(fallback);
+}
+
+std::string Command::Choice(const OptionDef& option) const {
+  return Value(option, std::string(option.choices.front()));
 }
 
 Command ParseCommand(const std::vector<std::string>& arguments) {
   if (arguments.empty()) throw UsageError(messages::kNoCommand);
   Command command;
-  command.name = arguments[0];
-  const CommandOptions* options = nullptr;
-  for (const CommandOptions& known : kCommands) {
-    if (command.name == known.name) options = &known;
-  }
-  if (options == nullptr) throw UsageError(messages::UnknownCommand(command.name));
+  command.def = FindCommand(arguments[0]);
+  if (command.def == nullptr) throw UsageError(messages::UnknownCommand(arguments[0]));
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (options->flags.contains(argument)) {
-      command.flags.insert(argument);
-    } else if (options->valued.contains(argument)) {
+    if (const OptionDef* option = FindOption(*command.def, argument)) {
+      if (option->takes == Takes::kNothing) {
+        command.flags.insert(option);
+        continue;
+      }
       if (i + 1 == arguments.size()) throw UsageError(messages::NeedsValue(argument));
-      command.values[argument] = arguments[++i];
+      const std::string& value = arguments[++i];
+      // Every layer below takes full paths, and the project records them.
+      command.values[option] =
+          option->takes == Takes::kPath && !value.empty() ? platform::FullPath(value) : value;
     } else if (argument.starts_with("-")) {
-      throw UsageError(messages::UnknownOption(argument, command.name));
-    } else if (command.books.empty() || options->several_books) {
+      throw UsageError(messages::UnknownOption(argument, command.def->name));
+    } else if (command.books.empty() || command.def->many_books) {
       command.books.push_back(argument);
     } else {
       throw UsageError(messages::kMoreThanOneBook);
     }
   }
   if (command.books.empty()) throw UsageError(messages::kNoBook);
-  const std::string toc_titles = command.Value("--toc-titles", "files");
-  if (toc_titles != "files" && toc_titles != "nav") {
-    throw UsageError(messages::BadTocTitles(toc_titles));
-  }
-  if (command.values.contains("-j")) {
-    const std::string& jobs = command.values.at("-j");
-    if (jobs.empty() || jobs.size() > 4 ||
-        jobs.find_first_not_of("0123456789") != std::string::npos || std::stoi(jobs) == 0) {
-      throw UsageError(messages::BadJobs(jobs));
-    }
-  }
+  CheckValues(command);
   return command;
 }
 

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "cli/commands.h"
 
 namespace lintwick::cli {
 
@@ -16,16 +19,23 @@ class UsageError : public std::runtime_error {
 };
 
 struct Command {
-  std::string name;
-  std::vector<std::string> books;             // as given: files, and for convert also folders
-  std::set<std::string> flags;                // given options without a value
-  std::map<std::string, std::string> values;  // given options with their value
+  const CommandDef* def = nullptr;
+  std::vector<std::string> books;                  // as given: files, and for convert folders
+  std::set<const OptionDef*> flags;                // given options without a value
+  std::map<const OptionDef*, std::string> values;  // given options with their value
 
   // The book of a command that takes one.
   const std::string& book() const { return books.front(); }
-  bool Has(const std::string& flag) const { return flags.contains(flag); }
+  bool Is(const CommandDef& command) const { return def == &command; }
+  bool Has(const OptionDef& flag) const { return flags.contains(&flag); }
+  // Whether the option was given, flag or value.
+  bool Given(const OptionDef& option) const;
+  // The option's value (a path made full) when given.
+  std::optional<std::string> Value(const OptionDef& option) const;
   // The option's value when given, else `fallback`.
-  std::string Value(const std::string& option, const std::string& fallback) const;
+  std::string Value(const OptionDef& option, const std::string& fallback) const;
+  // The word of a choice option: the given one, else its default.
+  std::string Choice(const OptionDef& option) const;
 };
 
 // Throws UsageError for an unknown command or option, a missing value or book, a second book

@@ -3,94 +3,42 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
 #include "cli/batch_plan.h"
 #include "cli/batch_progress.h"
 #include "cli/cli.h"
+#include "cli/conversion.h"
 #include "cli/json.h"
 #include "cli/messages.h"
 #include "cli/report_output.h"
-#include "cli/system_services.h"
-#include "epub/conversion_report.h"
-#include "epub/open_epub.h"
-#include "platform/detailed_error.h"
+#include "platform/paths.h"
 #include "platform/platform.h"
-#include "project/convert_book.h"
 
 namespace lintwick::cli {
 
 namespace {
 
+// How a book of the batch ended, and what its run told meanwhile.
 struct Outcome {
-  bool converted = false;
-  bool interrupted = false;
-  int signal = 0;
-  std::string message;  // of a failure
+  ConversionResult result;
   std::vector<std::string> notices;
-  std::size_t files = 0;
-  epub::ConversionReport report;
 };
-
-// The builder's boxes, kept as the book's failure: each is about the template.
-class KeptPrompter : public project::BuilderPrompter {
- public:
-  KeptPrompter(Outcome& outcome, const std::string& template_path)
-      : outcome_(outcome), template_(messages::TemplateCause(template_path)) {}
-  void ShowError(const std::string& message) override {
-    outcome_.message = message + " (" + template_ + ")";
-  }
-  void ShowFatalError(const std::string& message) override {
-    outcome_.message = "Fatal Error: " + message + " (" + template_ + ")";
-  }
-
- private:
-  Outcome& outcome_;
-  std::string template_;
-};
-
-// The files a conversion of the book writes: one for each target, however many items name it.
-std::size_t FilesOf(const epub::Book& book) {
-  std::set<std::string> targets;
-  for (const epub::ManifestItem& item : book.manifest.items) {
-    if (item.kind == epub::ManifestItem::Kind::kEntry) targets.insert(item.relative_name);
-  }
-  return targets.size();
-}
 
 Outcome Convert(const PlannedBook& plan, const BatchRequest& request, unsigned writing_threads) {
+  BookChoices choices;
+  choices.book = plan.book;
+  choices.program_path = plan.program;
+  choices.project_path = plan.project;
+  choices.source_folder = plan.source;
+  choices.template_path = request.template_path;
+  choices.toc_titles = request.toc_titles;
   Outcome outcome;
-  try {
-    epub::Book book;
-    const epub::OpenEpubResult opened = epub::OpenEpub(book, plan.book);
-    project::ProjectInputs inputs;
-    inputs.title = opened.title.value_or("");
-    inputs.author = opened.author.value_or("");
-    inputs.program_path = plan.program;
-    inputs.project_path = plan.project;
-    inputs.source_folder = plan.source;
-    inputs.template_path = request.template_path;
-    inputs.toc_titles = request.toc_titles;
-    KeptPrompter prompter(outcome, request.template_path);
-    project::BuilderServices services = SystemBuilderServices(prompter);
-    epub::NoProgress progress;
-    const auto notice = [&outcome](const std::string& text) { outcome.notices.push_back(text); };
-    outcome.converted =
-        project::ConvertBook(book, inputs, services, {progress, {}, notice}, writing_threads);
-    if (outcome.converted) {
-      outcome.files = FilesOf(book);
-      outcome.report = epub::ReportOf(book);
-    }
-  } catch (const platform::Interrupted& interrupted) {
-    outcome.interrupted = true;
-    outcome.signal = interrupted.signal();
-    outcome.message = messages::kInterrupted;
-  } catch (const platform::DetailedError& error) {
-    outcome.message = std::string(error.what()) + ": " + error.cause();
-  } catch (const std::exception& error) {
-    outcome.message = error.what();
-  }
+  epub::NoProgress progress;
+  const auto notice = [&outcome](const std::string& text) { outcome.notices.push_back(text); };
+  outcome.result = ConvertChosenBook(choices, progress, notice, writing_threads);
   return outcome;
 }
 
@@ -125,9 +73,7 @@ class Batch {
     if (progress_) progress_->Clear();
     const std::size_t not_started = plans_.size() - converted_ - failed_;
     if (!request_.json && !request_.quiet) {
-      out_ << converted_ << " converted, " << failed_ << " failed";
-      if (not_started > 0) out_ << ", " << not_started << " not started";
-      out_ << "\n";
+      out_ << messages::BatchSummary(converted_, failed_, not_started) << "\n";
     }
     out_.flush();
     // An interruption before any book had begun tells no book's outcome.
@@ -156,31 +102,30 @@ class Batch {
   }
 
   void Tell(const PlannedBook& plan, const Outcome& outcome) {
-    if (outcome.converted) {
+    const std::optional<Failure>& failure = outcome.result.failure;
+    if (!failure) {
       ++converted_;
     } else {
       ++failed_;
       if (request_.fail_fast) stopping_ = true;
+      if (failure->signal != 0) signal_ = failure->signal;
     }
-    if (outcome.interrupted) signal_ = outcome.signal;
     if (progress_) progress_->Clear();
     for (const std::string& notice : outcome.notices) {
-      err_ << "lintwick-cli: " << plan.book << ": " << notice << "\n";
+      err_ << messages::AboutBook(plan.book, notice) << "\n";
     }
     if (request_.json) {
       out_ << "{\"book\": " << JsonString(plan.book)
-           << ", \"status\": " << (outcome.converted ? "\"converted\"" : "\"failed\"")
-           << ", \"message\": " << (outcome.converted ? "null" : JsonString(outcome.message))
+           << ", \"status\": " << (failure ? "\"failed\"" : "\"converted\"")
+           << ", \"message\": " << (failure ? JsonString(FailureLine(*failure)) : "null")
            << ", \"project\": " << JsonString(plan.project)
-           << ", \"source\": " << JsonString(plan.source) << ", \"files\": " << outcome.files
-           << ", \"report\": " << (outcome.converted ? ReportJson(outcome.report) : "null")
-           << "}\n";
-    } else if (outcome.converted) {
+           << ", \"source\": " << JsonString(plan.source) << ", \"files\": " << outcome.result.files
+           << ", \"report\": " << (failure ? "null" : ReportJson(outcome.result.report)) << "}\n";
+    } else if (!failure) {
       if (request_.quiet) return;
-      out_ << "converted " << plan.book << ": " << plan.project << ", " << outcome.files
-           << (outcome.files == 1 ? " file" : " files") << "\n";
+      out_ << messages::BookConverted(plan.book, plan.project, outcome.result.files) << "\n";
     } else {
-      out_ << "failed " << plan.book << ": " << outcome.message << "\n";
+      out_ << messages::BookFailed(plan.book, FailureLine(*failure)) << "\n";
     }
     out_.flush();
   }
@@ -214,7 +159,7 @@ int RunBatch(const BatchRequest& request, std::ostream& out, std::ostream& err,
   try {
     plans = PlanBooks(request.books, request.into);
   } catch (const PlacesClash& clash) {
-    err << "lintwick-cli: " << clash.what() << "\n";
+    err << messages::FromProgram(clash.what()) << "\n";
     return kExitUsage;
   }
   return Batch(request, std::move(plans), out, err, show_progress).Run();

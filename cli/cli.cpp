@@ -5,96 +5,41 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <utility>
 
 #include "cli/arguments.h"
 #include "cli/batch.h"
 #include "cli/book_list.h"
+#include "cli/commands.h"
+#include "cli/conversion.h"
+#include "cli/failure.h"
 #include "cli/json.h"
 #include "cli/messages.h"
 #include "cli/report_output.h"
-#include "cli/system_services.h"
 #include "cli/terminal_progress.h"
+#include "cli/usage.h"
 #include "commit/place_hold.h"
 #include "epub/conversion_report.h"
 #include "epub/extraction/extract_manifest.h"
 #include "epub/open_epub.h"
 #include "epub/proposed_paths.h"
 #include "lintwick_version.h"
-#include "platform/detailed_error.h"
 #include "platform/file_system_path.h"
-#include "platform/paths.h"
-#include "project/build_project.h"
-#include "project/convert_book.h"
+#include "platform/platform.h"
 #include "project/messages.h"
 
 namespace lintwick::cli {
 
 namespace {
 
-// Each command's usage, as --help prints it.
-constexpr const char* kInfoUsage =
-    "  lintwick-cli info BOOK.epub [--json]\n"
-    "      Checks the book; prints its title, author and the proposed project, program and\n"
-    "      source-folder paths (with --json also as the project records them: the paths by\n"
-    "      which Weftpress, under Wine off Windows, reaches them; the manifest items\n"
-    "      that are obfuscated fonts, and those that are encrypted; and the report of what\n"
-    "      a conversion would pass over or mend).\n";
-constexpr const char* kExtractUsage =
-    "  lintwick-cli extract BOOK.epub [--source DIR]\n"
-    "      Extracts every file of the book's manifest into DIR (default: the proposed source\n"
-    "      folder).\n";
-constexpr const char* kRecoverUsage =
-    "  lintwick-cli recover BOOK.epub [--project P] [--source S]\n"
-    "      Puts in order what an interrupted conversion or extraction left at the book's\n"
-    "      project and source folder (by default the proposed ones) without converting:\n"
-    "      finishes or takes back its commit and removes its temporary files.\n";
-constexpr const char* kConvertUsage =
-    "  lintwick-cli convert BOOK.epub [--project P] [--exe E] [--source S] [--template T]\n"
-    "                       [--title T] [--author A] [--toc-titles files|nav] [--quiet]\n"
-    "                       [--report]\n"
-    "      Extracts the book and writes its Weftpress project; every path defaults to the\n"
-    "      proposed one, title and author to the book's. The table of contents titles each\n"
-    "      page with its file name, or with --toc-titles nav with the book's own label for\n"
-    "      it (its navigation document, else its NCX) where it has one. --report tells what\n"
-    "      the conversion passed over or mended: remote items, fonts it\n"
-    "      de-obfuscated, hrefs it read as URLs.\n"
-    "  lintwick-cli convert BOOK.epub|FOLDER... [--recursive] [--into DIR] [-j N] [--fail-fast]\n"
-    "                       [--json] [--template T] [--toc-titles files|nav] [--quiet]\n"
-    "      Converts many books, N at once (default: two for each core), each all or nothing\n"
-    "      on its own, each into its proposed paths or with --into into DIR; --recursive\n"
-    "      takes every *.epub below a folder. A line for each book as it ends, then a\n"
-    "      summary; --json gives an object a line for each book, with its report. Exit status\n"
-    "      1 when any book failed; --fail-fast starts no book after a failure.\n";
-
-std::string Usage() {
-  return std::string("Usage:\n") + kInfoUsage + kExtractUsage + kConvertUsage + kRecoverUsage +
-         "  lintwick-cli --help | --version\n";
-}
-
 // The usage of the command that `arguments` ask help for ("convert --help", also with a book
 // and other options), or "" when they ask for none.
 std::string CommandHelp(const std::vector<std::string>& arguments) {
   if (arguments.size() < 2) return "";
-  bool asks = false;
-  for (std::size_t i = 1; i < arguments.size(); ++i) asks |= arguments[i] == "--help";
-  if (!asks) return "";
-  const std::pair<const char*, const char*> commands[] = {{"info", kInfoUsage},
-                                                          {"extract", kExtractUsage},
-                                                          {"convert", kConvertUsage},
-                                                          {"recover", kRecoverUsage}};
-  for (const auto& [name, usage] : commands) {
-    if (arguments[0] == name) return std::string("Usage:\n") + usage;
-  }
-  return "";
-}
-
-// A path option's value, or `fallback`, made full as the book's path is: every layer below
-// takes full paths, and the project records them.
-std::string PathValue(const Command& command, const std::string& option,
-                      const std::string& fallback) {
-  const std::string value = command.Value(option, fallback);
-  return value.empty() ? value : platform::FullPath(value);
+  const CommandDef* command = FindCommand(arguments[0]);
+  if (command == nullptr) return "";
+  const bool asks =
+      std::find(arguments.begin() + 1, arguments.end(), options::kHelp.name) != arguments.end();
+  return asks ? CommandUsage(*command) : "";
 }
 
 // The path as the project records it, the one by which Weftpress reaches it; null when it
@@ -145,36 +90,17 @@ void PrintInfo(const epub::Book& book, const epub::OpenEpubResult& result, bool 
         << ", \"report\": " << ReportJson(epub::ReportOf(book)) << "}\n";
     return;
   }
-  if (result.title) out << "Title: " << *result.title << "\n";
-  if (result.author) out << "Author: " << *result.author << "\n";
-  out << "Project: " << result.project_path << "\n"
-      << "Program: " << result.program_path << "\n"
-      << "Source: " << result.source_folder << "\n";
+  if (result.title) out << messages::kTitleLabel << *result.title << "\n";
+  if (result.author) out << messages::kAuthorLabel << *result.author << "\n";
+  out << messages::kProjectLabel << result.project_path << "\n"
+      << messages::kProgramLabel << result.program_path << "\n"
+      << messages::kSourceLabel << result.source_folder << "\n";
 }
 
 project::TocTitles TocTitlesOf(const Command& command) {
-  return command.Value("--toc-titles", "files") == "nav" ? project::TocTitles::kNavigation
-                                                         : project::TocTitles::kFileNames;
+  return command.Choice(options::kTocTitles) == kTocByNavigation ? project::TocTitles::kNavigation
+                                                                 : project::TocTitles::kFileNames;
 }
-
-// The builder's message boxes, as lines on the error stream.
-// The builder's boxes are about the template: each names the book, then the template.
-class StreamPrompter : public project::BuilderPrompter {
- public:
-  StreamPrompter(std::ostream& err, std::string book, const std::string& template_path)
-      : err_(err), book_(std::move(book)), template_(messages::TemplateCause(template_path)) {}
-  void ShowError(const std::string& message) override {
-    err_ << "lintwick-cli: " << book_ << ": " << message << "\n" << template_ << "\n";
-  }
-  void ShowFatalError(const std::string& message) override {
-    err_ << "lintwick-cli: " << book_ << ": Fatal Error: " << message << "\n" << template_ << "\n";
-  }
-
- private:
-  std::ostream& err_;
-  std::string book_;
-  std::string template_;
-};
 
 // The progress bar on the error stream when it is a terminal, else nothing.
 std::unique_ptr<epub::ProgressIndicator> MakeProgress(std::ostream& err, bool show_progress) {
@@ -185,31 +111,34 @@ std::unique_ptr<epub::ProgressIndicator> MakeProgress(std::ostream& err, bool sh
 // What a run did with an interrupted one's files, told on the error stream like a failure.
 epub::Notice NoticeOn(std::ostream& err, const Command& command) {
   return [&err, book = command.book()](const std::string& text) {
-    err << "lintwick-cli: " << book << ": " << text << "\n";
+    err << messages::AboutBook(book, text) << "\n";
   };
 }
 
-int Convert(const Command& command, const epub::Book& book, const epub::OpenEpubResult& proposed,
-            std::ostream& out, std::ostream& err, bool show_progress) {
-  project::ProjectInputs inputs;
-  inputs.title = command.Value("--title", proposed.title.value_or(""));
-  inputs.author = command.Value("--author", proposed.author.value_or(""));
-  inputs.program_path = PathValue(command, "--exe", proposed.program_path);
-  inputs.project_path = PathValue(command, "--project", proposed.project_path);
-  inputs.source_folder = PathValue(command, "--source", proposed.source_folder);
-  inputs.template_path = PathValue(command, "--template", "");
-  inputs.toc_titles = TocTitlesOf(command);
+// Tells the failure of the command's book and gives the status that the command ends with.
+int Fail(const Failure& failure, const Command& command, std::ostream& err) {
+  err << FailureLines(command.book(), failure);
+  return failure.signal != 0 ? platform::InterruptedExitStatus(failure.signal) : kExitFailure;
+}
 
-  StreamPrompter prompter(err, command.book(), inputs.template_path);
-  project::BuilderServices services = SystemBuilderServices(prompter);
-  const bool quiet = command.Has("--quiet");
+int Convert(const Command& command, std::ostream& out, std::ostream& err, bool show_progress) {
+  BookChoices choices;
+  choices.book = platform::FullPath(command.book());
+  choices.title = command.Value(options::kTitle);
+  choices.author = command.Value(options::kAuthor);
+  choices.program_path = command.Value(options::kExe);
+  choices.project_path = command.Value(options::kProject);
+  choices.source_folder = command.Value(options::kSource);
+  choices.template_path = command.Value(options::kTemplate, "");
+  choices.toc_titles = TocTitlesOf(command);
+  const bool quiet = command.Has(options::kQuiet);
   const std::unique_ptr<epub::ProgressIndicator> progress =
       MakeProgress(err, show_progress && !quiet);
-  if (!project::ConvertBook(book, inputs, services, {*progress, {}, NoticeOn(err, command)})) {
-    return kExitFailure;
-  }
+  const ConversionResult result =
+      ConvertChosenBook(choices, *progress, NoticeOn(err, command), /*writing_threads=*/0);
+  if (result.failure) return Fail(*result.failure, command, err);
   if (!quiet) out << project::messages::kConversionComplete << "\n";
-  if (command.Has("--report")) PrintReport(epub::ReportOf(book), out);
+  if (command.Has(options::kReport)) PrintReport(result.report, out);
   return kExitDone;
 }
 
@@ -217,8 +146,8 @@ int Convert(const Command& command, const epub::Book& book, const epub::OpenEpub
 int Recover(const Command& command, std::ostream& out) {
   const std::string book = platform::FullPath(command.book());
   const epub::ProposedPaths proposed = epub::ProposePaths(book);
-  const commit::PlaceHold hold(book, PathValue(command, "--source", proposed.source_folder),
-                               PathValue(command, "--project", proposed.project_path));
+  const commit::PlaceHold hold(book, command.Value(options::kSource, proposed.source_folder),
+                               command.Value(options::kProject, proposed.project_path));
   out << (hold.notice().empty() ? messages::kNothingToRecover : hold.notice()) << "\n";
   return kExitDone;
 }
@@ -226,52 +155,52 @@ int Recover(const Command& command, std::ostream& out) {
 // Whether a convert command converts a batch: several books, a folder, or options that only a
 // batch takes.
 bool IsBatch(const Command& command) {
-  if (command.name != "convert") return false;
-  if (command.books.size() > 1 || command.values.contains("--into") ||
-      command.values.contains("-j")) {
-    return true;
-  }
-  if (command.Has("--json") || command.Has("--fail-fast") || command.Has("--recursive")) {
-    return true;
+  if (!command.def->many_books) return false;
+  if (command.books.size() > 1) return true;
+  for (const OptionUse& use : command.def->options) {
+    if (use.option->scope == Scope::kBatch && command.Given(*use.option)) return true;
   }
   return IsFolder(command.book());
 }
 
 // Throws UsageError for options that a batch cannot take.
 BatchRequest BatchRequestOf(const Command& command) {
-  for (const char* option : {"--project", "--exe", "--source", "--title", "--author"}) {
-    if (command.values.contains(option)) throw UsageError(messages::OneBookOnly(option));
+  for (const OptionUse& use : command.def->options) {
+    const OptionDef& option = *use.option;
+    if (option.scope != Scope::kOneBook || !command.Given(option)) continue;
+    throw UsageError(option.refused_in_batch.empty() ? messages::OneBookOnly(option.name)
+                                                     : std::string(option.refused_in_batch));
   }
-  if (command.Has("--report")) throw UsageError(messages::kReportOfOneBook);
   BatchRequest request;
-  request.books = ListBooks(command.books, command.Has("--recursive"));
-  request.into = PathValue(command, "--into", "");
+  request.books = ListBooks(command.books, command.Has(options::kRecursive));
+  request.into = command.Value(options::kInto, "");
   // Two books for each core by default: a conversion spends much of its time waiting for the
   // disk to make its files durable, and the cores convert other books meanwhile.
-  request.jobs = command.values.contains("-j")
-                     ? static_cast<unsigned>(std::stoi(command.values.at("-j")))
-                     : 2 * std::max(1u, std::thread::hardware_concurrency());
-  request.fail_fast = command.Has("--fail-fast");
-  request.json = command.Has("--json");
-  request.quiet = command.Has("--quiet");
-  request.template_path = PathValue(command, "--template", "");
+  const std::optional<std::string> jobs = command.Value(options::kJobs);
+  request.jobs = jobs ? static_cast<unsigned>(std::stoi(*jobs))
+                      : 2 * std::max(1u, std::thread::hardware_concurrency());
+  request.fail_fast = command.Has(options::kFailFast);
+  request.json = command.Has(options::kJson);
+  request.quiet = command.Has(options::kQuiet);
+  request.template_path = command.Value(options::kTemplate, "");
   request.toc_titles = TocTitlesOf(command);
   return request;
 }
 
+// A command on one book; what it throws is its failure.
 int Run(const Command& command, std::ostream& out, std::ostream& err, bool show_progress) {
-  if (command.name == "recover") return Recover(command, out);
+  if (command.Is(commands::kRecover)) return Recover(command, out);
+  if (command.Is(commands::kConvert)) return Convert(command, out, err, show_progress);
   epub::Book book;
   const epub::OpenEpubResult result = epub::OpenEpub(book, platform::FullPath(command.book()));
-  if (command.name == "info") {
-    PrintInfo(book, result, command.Has("--json"), out);
+  if (command.Is(commands::kInfo)) {
+    PrintInfo(book, result, command.Has(options::kJson), out);
     return kExitDone;
   }
-  if (command.name == "convert") return Convert(command, book, result, out, err, show_progress);
-  const std::string source = PathValue(command, "--source", result.source_folder);
+  const std::string source = command.Value(options::kSource, result.source_folder);
   epub::ExtractManifestFiles(book, source, *MakeProgress(err, show_progress),
                              NoticeOn(err, command));
-  out << "Extracted to " << source << "\n";
+  out << messages::ExtractedTo(source) << "\n";
   return kExitDone;
 }
 
@@ -279,7 +208,8 @@ int Run(const Command& command, std::ostream& out, std::ostream& err, bool show_
 
 int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
            bool show_progress) {
-  if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+  if (arguments.size() == 1 &&
+      (arguments[0] == options::kHelp.name || arguments[0] == options::kShortHelp.name)) {
     out << Usage();
     return kExitDone;
   }
@@ -287,8 +217,8 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
     out << help;
     return kExitDone;
   }
-  if (arguments.size() == 1 && arguments[0] == "--version") {
-    out << "lintwick-cli " << kVersion << "\n";
+  if (arguments.size() == 1 && arguments[0] == options::kVersion.name) {
+    out << messages::Version(kVersion) << "\n";
     return kExitDone;
   }
   Command command;
@@ -297,23 +227,14 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
     command = ParseCommand(arguments);
     if (IsBatch(command)) batch = BatchRequestOf(command);
   } catch (const UsageError& error) {
-    err << "lintwick-cli: " << error.what() << "\n" << Usage();
+    err << messages::FromProgram(error.what()) << "\n" << Usage();
     return kExitUsage;
   }
   if (batch) return RunBatch(*batch, out, err, show_progress);
-  // Every failure names the book it concerns, then gives its cause where it is known.
-  const std::string subject = "lintwick-cli: " + command.book() + ": ";
   try {
     return Run(command, out, err, show_progress);
-  } catch (const platform::Interrupted& interrupted) {
-    err << subject << messages::kInterrupted << "\n";
-    return platform::InterruptedExitStatus(interrupted.signal());
-  } catch (const platform::DetailedError& error) {
-    err << subject << error.what() << "\n" << error.cause() << "\n";
-    return kExitFailure;
-  } catch (const std::exception& error) {
-    err << subject << error.what() << "\n";
-    return kExitFailure;
+  } catch (...) {
+    return Fail(CurrentFailure(), command, err);
   }
 }
 

@@ -1,14 +1,65 @@
 // The command line's own messages, shown as they are; the conversion's come from its subsystems.
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "app/messages.h"
 #include "platform/concat.h"
 
 namespace lintwick::cli::messages {
 
 using platform::Concat;
+
+inline constexpr std::string_view kProgram = "lintwick-cli";
+// A line of the program's own on the error stream.
+inline std::string FromProgram(std::string_view text) {
+  return Concat({kProgram, ": ", text});
+}
+// A line about one book: every failure and notice names the book it concerns.
+inline std::string AboutBook(std::string_view book, std::string_view text) {
+  return FromProgram(Concat({book, ": ", text}));
+}
+inline std::string Version(std::string_view version) {
+  return Concat({kProgram, " ", version});
+}
+
+// The usage: each command's forms, each followed by what it does.
+inline constexpr const char* kUsageHeading = "Usage:\n";
+inline constexpr std::string_view kOneBook = "BOOK.epub";
+inline constexpr std::string_view kManyBooks = "BOOK.epub|FOLDER...";
+inline constexpr const char* kInfoHelp =
+    "      Checks the book; prints its title, author and the proposed project, program and\n"
+    "      source-folder paths (with --json also as the project records them: the paths by\n"
+    "      which Weftpress, under Wine off Windows, reaches them; the manifest items\n"
+    "      that are obfuscated fonts, and those that are encrypted; and the report of what\n"
+    "      a conversion would pass over or mend).\n";
+inline constexpr const char* kExtractHelp =
+    "      Extracts every file of the book's manifest into DIR (default: the proposed source\n"
+    "      folder).\n";
+inline constexpr const char* kConvertHelp =
+    "      Extracts the book and writes its Weftpress project; every path defaults to the\n"
+    "      proposed one, title and author to the book's. The table of contents titles each\n"
+    "      page with its file name, or with --toc-titles nav with the book's own label for\n"
+    "      it (its navigation document, else its NCX) where it has one. --report tells what\n"
+    "      the conversion passed over or mended: remote items, fonts it\n"
+    "      de-obfuscated, hrefs it read as URLs.\n";
+inline constexpr const char* kBatchHelp =
+    "      Converts many books, N at once (default: two for each core), each all or nothing\n"
+    "      on its own, each into its proposed paths or with --into into DIR; --recursive\n"
+    "      takes every *.epub below a folder. A line for each book as it ends, then a\n"
+    "      summary; --json gives an object a line for each book, with its report. Exit status\n"
+    "      1 when any book failed; --fail-fast starts no book after a failure.\n";
+inline constexpr const char* kRecoverHelp =
+    "      Puts in order what an interrupted conversion or extraction left at the book's\n"
+    "      project and source folder (by default the proposed ones) without converting:\n"
+    "      finishes or takes back its commit and removes its temporary files.\n";
+// The usage's last line: the options the program takes alone.
+inline std::string ProgramOptionsUsage(std::string_view help, std::string_view version) {
+  return Concat({"  ", kProgram, " ", help, " | ", version, "\n"});
+}
 
 // Bad usage, followed by the usage.
 inline constexpr const char* kNoCommand = "no command given";
@@ -23,12 +74,20 @@ inline std::string UnknownOption(std::string_view option, std::string_view comma
 }
 inline constexpr const char* kMoreThanOneBook = "more than one book given";
 inline constexpr const char* kNoBook = "no book given";
-inline std::string BadTocTitles(std::string_view value) {
-  return Concat({"--toc-titles takes \"files\" or \"nav\", not \"", value, "\""});
+// `choices` as a list of words, for the message of a word that is not one of them.
+inline std::string ChoicesOf(std::span<const std::string_view> choices) {
+  std::string words;
+  for (const std::string_view choice : choices) {
+    words += Concat({words.empty() ? "" : " or ", "\"", choice, "\""});
+  }
+  return words;
 }
-
-inline std::string BadJobs(std::string_view value) {
-  return Concat({"-j takes a number of books from 1 to 9999, not \"", value, "\""});
+inline std::string BadChoice(std::string_view option, std::span<const std::string_view> choices,
+                             std::string_view value) {
+  return Concat({option, " takes ", ChoicesOf(choices), ", not \"", value, "\""});
+}
+inline std::string BadCount(std::string_view option, std::string_view value) {
+  return Concat({option, " takes a number of books from 1 to 9999, not \"", value, "\""});
 }
 // Options of convert that only one book can take.
 inline std::string OneBookOnly(std::string_view option) {
@@ -63,6 +122,44 @@ inline constexpr const char* kInBuiltinTemplate = "in the built-in template";
 // The template of a conversion given its path, "" for the built-in one.
 inline std::string TemplateCause(std::string_view template_path) {
   return template_path.empty() ? std::string(kInBuiltinTemplate) : InTemplate(template_path);
+}
+// The builder's fatal box, as a line.
+inline std::string FatalError(std::string_view message) {
+  return Concat({app::messages::kFatalErrorCaption, ": ", message});
+}
+// A failure and its cause on one line, as a batch tells it.
+inline std::string WithReason(std::string_view message, std::string_view reason) {
+  return Concat({message, ": ", reason});
+}
+inline std::string WithTemplate(std::string_view message, std::string_view template_cause) {
+  return Concat({message, " (", template_cause, ")"});
+}
+
+// What info prints, a line each.
+inline constexpr std::string_view kTitleLabel = "Title: ";
+inline constexpr std::string_view kAuthorLabel = "Author: ";
+inline constexpr std::string_view kProjectLabel = "Project: ";
+inline constexpr std::string_view kProgramLabel = "Program: ";
+inline constexpr std::string_view kSourceLabel = "Source: ";
+
+inline std::string ExtractedTo(std::string_view folder) {
+  return Concat({"Extracted to ", folder});
+}
+
+// A batch: a line for each book as it ends, then the summary.
+inline std::string BookConverted(std::string_view book, std::string_view project,
+                                 std::size_t files) {
+  return Concat({"converted ", book, ": ", project, ", ", std::to_string(files),
+                 files == 1 ? " file" : " files"});
+}
+inline std::string BookFailed(std::string_view book, std::string_view message) {
+  return Concat({"failed ", book, ": ", message});
+}
+inline std::string BatchSummary(std::size_t converted, std::size_t failed,
+                                std::size_t not_started) {
+  return Concat(
+      {std::to_string(converted), " converted, ", std::to_string(failed), " failed",
+       not_started > 0 ? Concat({", ", std::to_string(not_started), " not started"}) : ""});
 }
 
 }  // namespace lintwick::cli::messages

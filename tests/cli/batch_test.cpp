@@ -142,6 +142,52 @@ TEST_F(BatchTest, ATemplateThatIsNoProjectFailsEveryBookAndWritesNothing) {
   }
 }
 
+// A failure on the book's line: its message, then its cause after a colon, or the template
+// that the builder's box is about in parentheses.
+TEST_F(BatchTest, AFailureIsToldWithItsCauseOnTheBooksLine) {
+  test::WriteFile(folder_.Path("bad.wfpx"), "not a template");
+  const std::string a = Book("A.epub");
+  const std::string not_a_book = Book("Text.epub", Kind::kNotAnEpub);
+  const Outcome fatal =
+      RunCommand({"convert", a, "--json", "--template", folder_.Path("bad.wfpx")});
+  EXPECT_EQ(fatal.status, kExitFailure);
+  EXPECT_EQ(fatal.out, "{\"book\": \"" + InJson(a) +
+                           "\", \"status\": \"failed\", \"message\": \"Fatal Error: Error: this "
+                           "project file is invalid (error: 0A) (in the template \\\"" +
+                           InJson(folder_.Path("bad.wfpx")) + "\\\")\", \"project\": \"" +
+                           InJson(folder_.Path("A.wfpx")) + "\", \"source\": \"" +
+                           InJson(folder_.Path("ASource/")) +
+                           "\", \"files\": 0, \"report\": null}\n");
+  const Outcome unopened = RunCommand(
+      {"convert", not_a_book, "--recursive", "--template", folder_.Path("missing.wfpx")});
+  EXPECT_EQ(unopened.out, "failed " + not_a_book +
+                              ": Invalid ePUB file or cannot access it: it is not a zip archive\n"
+                              "0 converted, 1 failed\n");
+  const Outcome no_template =
+      RunCommand({"convert", a, "-j", "1", "--template", folder_.Path("missing.wfpx")});
+  EXPECT_EQ(no_template.out, "failed " + a + ": The template file \"" +
+                                 folder_.Path("missing.wfpx") +
+                                 "\" was not found.\n"
+                                 "0 converted, 1 failed\n");
+  EXPECT_EQ(no_template.err, "");
+}
+
+// One book with an option that only a batch takes is a batch of one.
+TEST_F(BatchTest, OneBookWithAnOptionOfABatchIsABatchOfOne) {
+  const std::string a = Book("A.epub");
+  const std::string line = "converted " + a + ": " + folder_.Path("A.wfpx") + ", 2 files\n";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"convert", a, "--recursive"}, line + "1 converted, 0 failed\n"},
+      {{"convert", a, "-j", "1"}, line + "1 converted, 0 failed\n"},
+      {{"convert", a, "--fail-fast", "--quiet"}, ""},
+  };
+  for (const auto& [arguments, out] : cases) {
+    const Outcome outcome = RunCommand(arguments);
+    EXPECT_EQ(outcome.status, kExitDone) << arguments[2] << outcome.err;
+    EXPECT_EQ(outcome.out, out) << arguments[2];
+  }
+}
+
 TEST_F(BatchTest, FailFastStartsNoBookAfterAFailure) {
   const std::string bad = Book("Bad.epub", Kind::kNotAnEpub);
   const std::string a = Book("A.epub");
