@@ -76,13 +76,15 @@ Command ParseCommand(const std::vector<std::string>& arguments) {
           option->takes == Takes::kPath && !value.empty() ? platform::FullPath(value) : value;
     } else if (argument.starts_with("-")) {
       throw UsageError(messages::UnknownOption(argument, command.def->name));
-    } else if (command.books.empty() || command.def->many_books) {
+    } else if (command.books.empty() || command.def->many_books || !command.def->files.empty()) {
       command.books.push_back(argument);
     } else {
       throw UsageError(messages::kMoreThanOneBook);
     }
   }
-  if (command.books.empty()) throw UsageError(messages::kNoBook);
+  if (command.books.empty()) {
+    throw UsageError(command.def->files.empty() ? messages::kNoBook : messages::kNoProject);
+  }
   CheckValues(command);
   return command;
 }

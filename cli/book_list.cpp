@@ -13,19 +13,22 @@ namespace lintwick::cli {
 
 namespace {
 
-bool HasEpubExtension(const std::string& name) {
-  return name.size() > 5 &&
-         platform::AsciiEqualIgnoreCase(std::string_view(name).substr(name.size() - 5), ".epub");
+bool HasExtension(const std::string& name, std::string_view extension) {
+  return name.size() > extension.size() &&
+         platform::AsciiEqualIgnoreCase(
+             std::string_view(name).substr(name.size() - extension.size()), extension);
 }
 
-// Adds the books below `folder` (a full path). Links to folders are not followed, so that a
-// link cannot lead the walk round in a circle; a link to a book counts as the book.
-void AddBooksBelow(const std::string& folder, std::vector<std::string>& books) {
+// Adds the files below `folder` (a full path) whose names end in `extension`. Links to folders
+// are not followed, so that a link cannot lead the walk round in a circle; a link to a book
+// counts as the book.
+void AddFilesBelow(const std::string& folder, std::string_view extension,
+                   std::vector<std::string>& books) {
   for (const platform::FolderEntry& entry : platform::FolderEntries(folder)) {
     const std::string path = platform::WithTrailingSeparator(folder) + entry.name;
     if (entry.kind == platform::NameKind::kFolder) {
-      AddBooksBelow(path, books);
-    } else if (HasEpubExtension(entry.name) && platform::FileExists(path)) {
+      AddFilesBelow(path, extension, books);
+    } else if (HasExtension(entry.name, extension) && platform::FileExists(path)) {
       books.push_back(path);
     }
   }
@@ -33,11 +36,15 @@ void AddBooksBelow(const std::string& folder, std::vector<std::string>& books) {
 
 }  // namespace
 
+const Listed kBooks{".epub", messages::FolderNeedsRecursive, messages::NoBooksIn};
+const Listed kProjects{".wfpx", messages::FolderOfProjectsNeedsRecursive, messages::NoProjectsIn};
+
 bool IsFolder(const std::string& given) {
   return platform::FolderExists(given);
 }
 
-std::vector<std::string> ListBooks(const std::vector<std::string>& given, bool recursive) {
+std::vector<std::string> ListFiles(const std::vector<std::string>& given, bool recursive,
+                                   const Listed& listed) {
   std::vector<std::string> books;
   for (const std::string& name : given) {
     const std::string path = platform::FullPath(name);
@@ -45,10 +52,10 @@ std::vector<std::string> ListBooks(const std::vector<std::string>& given, bool r
       books.push_back(path);
       continue;
     }
-    if (!recursive) throw UsageError(messages::FolderNeedsRecursive(name));
+    if (!recursive) throw UsageError(listed.needs_recursive(name));
     std::vector<std::string> below;
-    AddBooksBelow(path, below);
-    if (below.empty()) throw UsageError(messages::NoBooksIn(name));
+    AddFilesBelow(path, listed.extension, below);
+    if (below.empty()) throw UsageError(listed.none_below(name));
     std::sort(below.begin(), below.end());
     books.insert(books.end(), below.begin(), below.end());
   }

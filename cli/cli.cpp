@@ -9,6 +9,7 @@
 #include "cli/arguments.h"
 #include "cli/batch.h"
 #include "cli/book_list.h"
+#include "cli/check.h"
 #include "cli/commands.h"
 #include "cli/conversion.h"
 #include "cli/failure.h"
@@ -172,7 +173,7 @@ BatchRequest BatchRequestOf(const Command& command) {
                                                      : std::string(option.refused_in_batch));
   }
   BatchRequest request;
-  request.books = ListBooks(command.books, command.Has(options::kRecursive));
+  request.books = ListFiles(command.books, command.Has(options::kRecursive), kBooks);
   request.into = command.Value(options::kInto, "");
   // Two books for each core by default: a conversion spends much of its time waiting for the
   // disk to make its files durable, and the cores convert other books meanwhile.
@@ -223,13 +224,19 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
   }
   Command command;
   std::optional<BatchRequest> batch;
+  std::optional<std::vector<std::string>> projects;
   try {
     command = ParseCommand(arguments);
-    if (IsBatch(command)) batch = BatchRequestOf(command);
+    if (command.Is(commands::kCheck)) {
+      projects = ListFiles(command.books, command.Has(options::kRecursive), kProjects);
+    } else if (IsBatch(command)) {
+      batch = BatchRequestOf(command);
+    }
   } catch (const UsageError& error) {
     err << messages::FromProgram(error.what()) << "\n" << Usage();
     return kExitUsage;
   }
+  if (projects) return CheckProjects(*projects, command.Has(options::kJson), out);
   if (batch) return RunBatch(*batch, out, err, show_progress);
   try {
     return Run(command, out, err, show_progress);

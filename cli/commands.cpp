@@ -50,11 +50,18 @@ const CommandDef kConvert{"convert",
                           messages::kBatchHelp};
 const CommandDef kRecover{
     "recover", {{&options::kProject}, {&options::kSource}}, messages::kRecoverHelp};
+const CommandDef kCheck{"check",
+                        {{&options::kRecursive}, {&options::kJson}},
+                        messages::kCheckHelp,
+                        false,
+                        {},
+                        messages::kProjects};
 }  // namespace commands
 
 std::span<const CommandDef* const> AllCommands() {
   static const CommandDef* const kAll[] = {&commands::kInfo, &commands::kExtract,
-                                           &commands::kConvert, &commands::kRecover};
+                                           &commands::kConvert, &commands::kRecover,
+                                           &commands::kCheck};
   return kAll;
 }
 

@@ -48,6 +48,9 @@ struct CommandDef {
   // shows its one-book and its batch forms apart, each with its own options and help.
   bool many_books = false;
   std::string_view batch_help = {};
+  // A command on other files than books: their name in the usage ("PROJECT.wfpx|FOLDER...").
+  // It takes several, and folders of them with --recursive, in its one form.
+  std::string_view files = {};
 };
 
 // The words of --toc-titles: a page titled with its file name, or with the book's own label.
@@ -80,6 +83,7 @@ extern const CommandDef kInfo;
 extern const CommandDef kExtract;
 extern const CommandDef kConvert;
 extern const CommandDef kRecover;
+extern const CommandDef kCheck;
 }  // namespace commands
 
 // Every command, in the order the usage lists them.

@@ -56,6 +56,15 @@ inline constexpr const char* kRecoverHelp =
     "      Puts in order what an interrupted conversion or extraction left at the book's\n"
     "      project and source folder (by default the proposed ones) without converting:\n"
     "      finishes or takes back its commit and removes its temporary files.\n";
+inline constexpr std::string_view kProjects = "PROJECT.wfpx|FOLDER...";
+inline constexpr const char* kCheckHelp =
+    "      Tells whether each project will open in Weftpress, and what is wrong where it\n"
+    "      will not: every entry against its CRC-32, the entries a project needs, every path\n"
+    "      it records looked up as Weftpress reaches it (through the Wine prefix's drives\n"
+    "      off Windows), the home page and each page of its table of contents in its source\n"
+    "      folder. A line for each thing wrong, naming the project; --json gives an object a\n"
+    "      line for each project. --recursive takes every *.wfpx below a folder. Writes\n"
+    "      nothing; exit status 1 when anything is wrong.\n";
 // The usage's last line: the options the program takes alone.
 inline std::string ProgramOptionsUsage(std::string_view help, std::string_view version) {
   return Concat({"  ", kProgram, " ", help, " | ", version, "\n"});
@@ -74,6 +83,7 @@ inline std::string UnknownOption(std::string_view option, std::string_view comma
 }
 inline constexpr const char* kMoreThanOneBook = "more than one book given";
 inline constexpr const char* kNoBook = "no book given";
+inline constexpr const char* kNoProject = "no project given";
 // `choices` as a list of words, for the message of a word that is not one of them.
 inline std::string ChoicesOf(std::span<const std::string_view> choices) {
   std::string words;
@@ -100,6 +110,18 @@ inline std::string FolderNeedsRecursive(std::string_view folder) {
 }
 inline std::string NoBooksIn(std::string_view folder) {
   return Concat({"no book (*.epub) below \"", folder, "\""});
+}
+inline std::string FolderOfProjectsNeedsRecursive(std::string_view folder) {
+  return Concat({"\"", folder, "\" is a folder: give --recursive to check the projects below it"});
+}
+inline std::string NoProjectsIn(std::string_view folder) {
+  return Concat({"no project (*.wfpx) below \"", folder, "\""});
+}
+
+// A thing wrong with a project that check found.
+inline std::string FindingLine(std::string_view project, std::string_view subject,
+                               std::string_view problem) {
+  return Concat({project, ": ", subject, ": ", problem});
 }
 
 // Two books of one batch that would share a place; nothing is converted then.

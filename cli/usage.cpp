@@ -46,6 +46,8 @@ std::string Form(const CommandDef& command, std::string_view books, Scope exclud
 }
 
 std::string Forms(const CommandDef& command) {
+  if (!command.files.empty())
+    return Form(command, command.files, Scope::kAny) + std::string(command.help);
   std::string forms = Form(command, messages::kOneBook, Scope::kBatch) + std::string(command.help);
   if (command.many_books) {
     forms += Form(command, messages::kManyBooks, Scope::kOneBook) + std::string(command.batch_help);

@@ -171,6 +171,51 @@ TEST_F(CheckTest, AFileThatIsNoProjectIsSaidToBeNone) {
   EXPECT_TRUE(missing[0].problem.starts_with("cannot be read: ")) << missing[0].problem;
 }
 
+// Through the command line: a shelf of projects, two of them with something wrong, checked below
+// its folder; one line for each thing wrong, status 1, and nothing written.
+TEST_F(CheckTest, AShelfWithTwoBadProjectsGivesALineForEachFindingAndWritesNothing) {
+  const std::string shelf = folder_.Path("shelf");
+  fs::create_directory(shelf);
+  for (const char* name : {"A", "B", "C"}) {
+    const std::string book = shelf + "/" + name + ".epub";
+    fs::copy_file(folder_.Path("Book.epub"), book);
+    const test::Outcome converted = test::RunCommand({"convert", book, "--quiet"});
+    ASSERT_EQ(converted.status, 0) << converted.err;
+  }
+  fs::remove(shelf + "/ASource/Text/b c.xhtml");
+  RemoveEntry(shelf + "/C.wfpx", "settings.xml");
+  const auto before = test::Snapshot(folder_.path());
+
+  const test::Outcome checked = test::RunCommand({"check", shelf, "--recursive"});
+  EXPECT_EQ(checked.status, 1) << checked.err;
+  EXPECT_EQ(checked.out,
+            platform::FullPath(shelf + "/A.wfpx") +
+                ": toc.xml: the page \"Text/b c.xhtml\" is not in the source folder\n" +
+                platform::FullPath(shelf + "/C.wfpx") +
+                ": settings.xml: missing from the archive\n");
+  EXPECT_EQ(checked.err, "");
+
+  const test::Outcome json =
+      test::RunCommand({"check", shelf + "/B.wfpx", shelf + "/C.wfpx", "--json"});
+  EXPECT_EQ(json.status, 1);
+  EXPECT_EQ(json.out, "{\"project\":\"" + test::InJson(platform::FullPath(shelf + "/B.wfpx")) +
+                          "\",\"ok\":true,\"findings\":[]}\n{\"project\":\"" +
+                          test::InJson(platform::FullPath(shelf + "/C.wfpx")) +
+                          "\",\"ok\":false,\"findings\":[{\"subject\":\"settings.xml\","
+                          "\"problem\":\"missing from the archive\"}]}\n");
+
+  const test::Outcome good = test::RunCommand({"check", shelf + "/B.wfpx"});
+  EXPECT_EQ(good.status, 0);
+  EXPECT_EQ(good.out, "");
+  const test::Outcome folder = test::RunCommand({"check", shelf});
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_TRUE(folder.err.starts_with("lintwick-cli: \"" + platform::FullPath(shelf) +
+                                     "\" is a folder: give --recursive to check the projects "
+                                     "below it\n"))
+      << folder.err;
+  EXPECT_EQ(test::Snapshot(folder_.path()), before);
+}
+
 #ifndef _WIN32
 // A project moved where no drive of the prefix leads: Weftpress could not even open it there.
 TEST_F(CheckTest, AProjectWhereNoDriveLeadsIsFound) {

@@ -46,6 +46,14 @@ constexpr const char* kUsage =
     "      Puts in order what an interrupted conversion or extraction left at the book's\n"
     "      project and source folder (by default the proposed ones) without converting:\n"
     "      finishes or takes back its commit and removes its temporary files.\n"
+    "  lintwick-cli check PROJECT.wfpx|FOLDER... [--recursive] [--json]\n"
+    "      Tells whether each project will open in Weftpress, and what is wrong where it\n"
+    "      will not: every entry against its CRC-32, the entries a project needs, every path\n"
+    "      it records looked up as Weftpress reaches it (through the Wine prefix's drives\n"
+    "      off Windows), the home page and each page of its table of contents in its source\n"
+    "      folder. A line for each thing wrong, naming the project; --json gives an object a\n"
+    "      line for each project. --recursive takes every *.wfpx below a folder. Writes\n"
+    "      nothing; exit status 1 when anything is wrong.\n"
     "  lintwick-cli --help | --version\n";
 
 // The part of kUsage from the line that starts with `from` to the one that starts with `to`.
@@ -66,7 +74,8 @@ TEST(CommandTable, HelpShowsTheUsageAndEachCommandItsOwn) {
       {"info", UsageSlice("  lintwick-cli info", "  lintwick-cli extract")},
       {"extract", UsageSlice("  lintwick-cli extract", "  lintwick-cli convert")},
       {"convert", UsageSlice("  lintwick-cli convert", "  lintwick-cli recover")},
-      {"recover", UsageSlice("  lintwick-cli recover", "  lintwick-cli --help")},
+      {"recover", UsageSlice("  lintwick-cli recover", "  lintwick-cli check")},
+      {"check", UsageSlice("  lintwick-cli check", "  lintwick-cli --help")},
   };
   for (const auto& [command, usage] : commands) {
     for (const std::vector<std::string>& arguments :
@@ -88,6 +97,7 @@ TEST(CommandTable, EachCommandsHelpListsEachOfItsOptions) {
        {"[--project P]", "[--exe E]", "[--source S]", "[--template T]", "[--title T]",
         "[--author A]", "[--toc-titles files|nav]", "[--quiet]", "[--report]", "[--recursive]",
         "[--into DIR]", "[-j N]", "[--fail-fast]", "[--json]"}},
+      {"check", {"[--recursive]", "[--json]"}},
   };
   for (const auto& [command, shown] : commands) {
     const std::string help = RunCommand({command, "--help"}).out;
