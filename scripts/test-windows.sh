@@ -75,6 +75,13 @@ compare() {
     samples/sample.epub
 }
 
+# lintwick-cli check, the Linux one and the Windows one under Wine, agrees with the stand-in
+# Weftpress on projects made on Linux and then damaged as projects in a catalogue get damaged.
+check_against_standin() {
+  python3 tests/cli/check_against_standin.py "$linux_cli" build/windows/cli/lintwick-cli.exe \
+    build/windows/tests/weftpress_standin/weftpress_standin.exe samples/sample.epub
+}
+
 # The real program as a user runs it, and what it is made of.
 end_to_end() {
   local exe=build/windows/app/win32/lintwick.exe
@@ -116,7 +123,7 @@ hold_desktop() {
 # hundredths of a second): a failed test runs once more, and one that fails in its own right
 # fails again, with its output shown.
 status=0
-{ cmake --preset windows && cmake --build --preset windows -j2 && linux_programs && compare &&
+{ cmake --preset windows && cmake --build --preset windows -j2 && linux_programs && compare && check_against_standin &&
   hold_desktop && ctest --preset windows --repeat until-pass:2 --output-on-failure &&
   end_to_end && linux_end_to_end; } || status=$?
 echo "test-windows: wall time $(($(date +%s) - started)) s"
