@@ -1,5 +1,5 @@
-// Step 2, second half: the Weftpress project archive, written from a template whose settings,
-// fields, table of contents and file list are set for the opened book.
+// The second half of a conversion: the Weftpress project archive, written from a template whose
+// settings, fields, table of contents and file list are set for the opened book.
 #pragma once
 
 #include <functional>

@@ -1,4 +1,4 @@
-// Step 2 of a conversion, as every front end runs it: the title check, the template, the
+// A conversion of an opened book, as every front end runs it: the title check, the template, the
 // extraction of the book, the project.
 #pragma once
 
