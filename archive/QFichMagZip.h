@@ -106,9 +106,9 @@ class TZipFile {
   // keeps the offsets and end record written. Throws std::runtime_error when the stream fails.
   void SaveToStream(std::ostream& stream);
   // The bytes that SaveToStream writes at position 0, its offsets and end record kept alike.
+  // A project reaches the disk from these bytes through the conversion's staging and commit,
+  // the one way every file is written.
   std::string SaveToString();
-  // Replaces the file only once the whole archive is written. Throws platform::OsError.
-  void SaveToFile(const std::string& file_name);
 
   // Appends an entry with no data; its index is Count() - 1. Throws std::length_error for a
   // name longer than its 16-bit length field.

@@ -115,11 +115,4 @@ std::string TZipFile::SaveToString() {
   return Saved(0);
 }
 
-void TZipFile::SaveToFile(const std::string& file_name) {
-  const std::string archive = SaveToString();
-  const std::unique_ptr<platform::PendingFile> file = platform::PendingFile::Create(file_name);
-  file->Write(archive.data(), archive.size());
-  file->Commit();
-}
-
 }  // namespace lintwick::archive

@@ -33,23 +33,6 @@ struct Outcome {
   epub::ConversionReport report;
 };
 
-// The builder's boxes, kept as the book's failure: each is about the template.
-class KeptPrompter : public project::BuilderPrompter {
- public:
-  KeptPrompter(Outcome& outcome, const std::string& template_path)
-      : outcome_(outcome), template_(messages::TemplateCause(template_path)) {}
-  void ShowError(const std::string& message) override {
-    outcome_.message = message + " (" + template_ + ")";
-  }
-  void ShowFatalError(const std::string& message) override {
-    outcome_.message = "Fatal Error: " + message + " (" + template_ + ")";
-  }
-
- private:
-  Outcome& outcome_;
-  std::string template_;
-};
-
 // The files a conversion of the book writes: one for each target, however many items name it.
 std::size_t FilesOf(const epub::Book& book) {
   std::set<std::string> targets;
@@ -72,16 +55,17 @@ Outcome Convert(const PlannedBook& plan, const BatchRequest& request, unsigned w
     inputs.source_folder = plan.source;
     inputs.template_path = request.template_path;
     inputs.toc_titles = request.toc_titles;
-    KeptPrompter prompter(outcome, request.template_path);
-    project::BuilderServices services = SystemBuilderServices(prompter);
+    project::BuilderServices services = SystemBuilderServices();
     epub::NoProgress progress;
     const auto notice = [&outcome](const std::string& text) { outcome.notices.push_back(text); };
-    outcome.converted =
-        project::ConvertBook(book, inputs, services, {progress, {}, notice}, writing_threads);
-    if (outcome.converted) {
-      outcome.files = FilesOf(book);
-      outcome.report = epub::ReportOf(book);
-    }
+    project::ConvertBook(book, inputs, services, {progress, {}, notice}, writing_threads);
+    outcome.converted = true;
+    outcome.files = FilesOf(book);
+    outcome.report = epub::ReportOf(book);
+  } catch (const project::TemplateFailure& failure) {
+    // About the template, which the message names.
+    outcome.message = messages::TemplateFailureText(failure) + " (" +
+                      messages::TemplateCause(request.template_path) + ")";
   } catch (const platform::Interrupted& interrupted) {
     outcome.interrupted = true;
     outcome.signal = interrupted.signal();

@@ -157,25 +157,6 @@ project::TocTitles TocTitlesOf(const Command& command) {
                                                          : project::TocTitles::kFileNames;
 }
 
-// The builder's message boxes, as lines on the error stream.
-// The builder's boxes are about the template: each names the book, then the template.
-class StreamPrompter : public project::BuilderPrompter {
- public:
-  StreamPrompter(std::ostream& err, std::string book, const std::string& template_path)
-      : err_(err), book_(std::move(book)), template_(messages::TemplateCause(template_path)) {}
-  void ShowError(const std::string& message) override {
-    err_ << "lintwick-cli: " << book_ << ": " << message << "\n" << template_ << "\n";
-  }
-  void ShowFatalError(const std::string& message) override {
-    err_ << "lintwick-cli: " << book_ << ": Fatal Error: " << message << "\n" << template_ << "\n";
-  }
-
- private:
-  std::ostream& err_;
-  std::string book_;
-  std::string template_;
-};
-
 // The progress bar on the error stream when it is a terminal, else nothing.
 std::unique_ptr<epub::ProgressIndicator> MakeProgress(std::ostream& err, bool show_progress) {
   if (show_progress) return std::make_unique<TerminalProgress>(err);
@@ -200,12 +181,17 @@ int Convert(const Command& command, const epub::Book& book, const epub::OpenEpub
   inputs.template_path = PathValue(command, "--template", "");
   inputs.toc_titles = TocTitlesOf(command);
 
-  StreamPrompter prompter(err, command.book(), inputs.template_path);
-  project::BuilderServices services = SystemBuilderServices(prompter);
+  project::BuilderServices services = SystemBuilderServices();
   const bool quiet = command.Has("--quiet");
   const std::unique_ptr<epub::ProgressIndicator> progress =
       MakeProgress(err, show_progress && !quiet);
-  if (!project::ConvertBook(book, inputs, services, {*progress, {}, NoticeOn(err, command)})) {
+  try {
+    project::ConvertBook(book, inputs, services, {*progress, {}, NoticeOn(err, command)});
+  } catch (const project::TemplateFailure& failure) {
+    // Each names the book, then the template.
+    err << "lintwick-cli: " << command.book() << ": " << messages::TemplateFailureText(failure)
+        << "\n"
+        << messages::TemplateCause(inputs.template_path) << "\n";
     return kExitFailure;
   }
   if (!quiet) out << project::messages::kConversionComplete << "\n";

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "platform/concat.h"
+#include "project/messages.h"
+#include "project/template_failure.h"
 
 namespace lintwick::cli::messages {
 
@@ -63,6 +65,11 @@ inline constexpr const char* kInBuiltinTemplate = "in the built-in template";
 // The template of a conversion given its path, "" for the built-in one.
 inline std::string TemplateCause(std::string_view template_path) {
   return template_path.empty() ? std::string(kInBuiltinTemplate) : InTemplate(template_path);
+}
+// A template failure's message, after "Fatal Error: " when it is of that kind.
+inline std::string TemplateFailureText(const project::TemplateFailure& failure) {
+  if (failure.kind() == project::FailureKind::kError) return failure.what();
+  return Concat({project::messages::kFatalError, ": ", failure.what()});
 }
 
 }  // namespace lintwick::cli::messages
