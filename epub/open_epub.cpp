@@ -3,17 +3,17 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "archive/text_helpers.h"
 #include "epub/messages.h"
 #include "epub/package_lookup.h"
 #include "epub/proposed_paths.h"
 #include "platform/detailed_error.h"
 #include "platform/platform.h"
+#include "platform/text_helpers.h"
 #include "platform/unicode.h"
 
 namespace lintwick::epub {
 
-using archive::CompareTextFold;
+using platform::CompareTextFold;
 
 namespace {
 

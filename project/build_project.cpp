@@ -5,11 +5,11 @@
 
 #include "archive/QFichMag.h"
 #include "archive/QFichMagZip.h"
-#include "archive/text_helpers.h"
 #include "commit/messages.h"
 #include "compression/raw_deflate.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
+#include "platform/text_helpers.h"
 #include "project/home_page.h"
 #include "project/messages.h"
 #include "project/path_rules.h"
@@ -19,7 +19,6 @@
 
 namespace lintwick::project {
 
-using archive::ReplaceAll;
 using archive::TQFichMag;
 using archive::TZipFile;
 
@@ -237,7 +236,7 @@ void ProjectBuilder::WriteFields() {
 void ProjectBuilder::WriteSettings(const epub::Book& book) {
   constexpr platform::PathStyle kWeftpressStyle = platform::PathStyle::kWindows;
   std::string href = FindHomePage(book);
-  ReplaceAll(href, "/", "\\");
+  platform::ReplaceAll(href, "/", "\\");
   const std::string source =
       platform::WithTrailingSeparator(recorded_.source_folder, kWeftpressStyle);
   const std::string project_folder = platform::FolderPart(recorded_.project, kWeftpressStyle);

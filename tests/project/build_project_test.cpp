@@ -13,10 +13,10 @@
 
 #include "archive/QFichMag.h"
 #include "archive/QFichMagZip.h"
-#include "archive/text_helpers.h"
 #include "commit/place_hold.h"
 #include "commit/transaction.h"
 #include "epub/open_epub.h"
+#include "platform/text_helpers.h"
 #include "project/builtin_template.h"
 #include "tests/support/epub_builder.h"
 #include "tests/support/fake_guids.h"
@@ -30,7 +30,7 @@ namespace lintwick::project {
 namespace {
 
 namespace fs = std::filesystem;
-using archive::ReplaceAll;
+using platform::ReplaceAll;
 using archive::TQFichMag;
 using archive::TZipFile;
 using test::EpubBuilder;
