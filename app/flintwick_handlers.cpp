@@ -169,10 +169,7 @@ void FlintwickHandlers::Convert() {
   inputs.source_folder = view_.FieldText(Field::tsource);
   inputs.template_path = view_.FieldText(Field::templateedit);
   project::BuilderServices builder_services{
-      services_.clock,
-      services_.guids,
-      services_.builtin_template,
-      services_.app_data_folder,
+      services_.clock, services_.guids, services_.builtin_template, services_.app_data_folder,
       [this](std::string_view path) { return weftpress_.WeftpressPath(path); }};
   const auto show_progress = [this] {
     view_.SetProgressVisible(true);

@@ -1,7 +1,7 @@
 #include "epub/manifest_resolution.h"
 
-#include "epub/zip/epub_archive.h"
 #include "epub/package_lookup.h"
+#include "epub/zip/epub_archive.h"
 #include "platform/paths.h"
 #include "platform/text_helpers.h"
 #include "platform/unicode.h"

@@ -24,12 +24,12 @@ struct ConversionDisplay {
 
 // Converts the opened `book` with the conversion's parameters. Throws TemplateFailure for a
 // template that cannot serve, std::runtime_error with the message to show for every other
-// failure, the empty title first. All that can be known in advance (the paths Weftpress must reach, the template, the
-// project file, the source folder, every manifest item) is checked before anything reaches the
-// disk, and a failure after that leaves the source folder and the project as they were. Another
-// conversion into the same project or source folder is refused while this one runs; one that
-// was interrupted there is finished or taken back first. The book's files are written on at
-// most `writing_threads` threads (0: as many as the machine has cores).
+// failure, the empty title first. All that can be known in advance (the paths Weftpress must reach,
+// the template, the project file, the source folder, every manifest item) is checked before
+// anything reaches the disk, and a failure after that leaves the source folder and the project as
+// they were. Another conversion into the same project or source folder is refused while this one
+// runs; one that was interrupted there is finished or taken back first. The book's files are
+// written on at most `writing_threads` threads (0: as many as the machine has cores).
 void ConvertBook(const epub::Book& book, const ProjectInputs& inputs, BuilderServices& services,
                  const ConversionDisplay& display, unsigned writing_threads = 0);
 

@@ -19,7 +19,7 @@ bool IsSeparator(char c) {
 // The path as a file system that ignores letter case and trailing dots and spaces sees it.
 std::string ComparisonKey(std::string_view relative) {
   const std::string folded = platform::IsAscii(relative) ? platform::AsciiLowerCase(relative)
-                                                          : platform::LowerCase(relative);
+                                                         : platform::LowerCase(relative);
   std::string key;
   key.reserve(folded.size());
   std::size_t name_start = 0;

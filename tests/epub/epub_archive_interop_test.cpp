@@ -8,8 +8,8 @@
 
 #include "epub/zip/epub_archive.h"
 #include "platform/platform.h"
-#include "tests/support/shell.h"
 #include "tests/support/collected_output.h"
+#include "tests/support/shell.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/zip_builder.h"
 

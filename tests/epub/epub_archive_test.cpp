@@ -7,8 +7,8 @@
 #include <set>
 
 #include "platform/platform.h"
-#include "tests/support/system_codes.h"
 #include "tests/support/collected_output.h"
+#include "tests/support/system_codes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/zip_builder.h"
 

@@ -98,8 +98,8 @@ TEST(ReplaceAll, IgnoringAsciiCaseMatchesOnlyTheLettersAToZEitherWay) {
 TEST(AsciiLowerCase, LowersTheLettersAToZAndNothingElse) {
   const std::pair<std::string, std::string> cases[] = {
       {"OEBPS/Text/Ch1.XHTML", "oebps/text/ch1.xhtml"},
-      {"ITEM-ID_42", "item-id_42"},  // "I" is "i" in every locale here
-      {"@[`{", "@[`{"},              // the neighbours of the letters
+      {"ITEM-ID_42", "item-id_42"},                // "I" is "i" in every locale here
+      {"@[`{", "@[`{"},                            // the neighbours of the letters
       {"\xC3\x89T\xC3\xA9", "\xC3\x89t\xC3\xA9"},  // "É" stays
       {"", ""},
   };

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <optional>
 #include <set>
-#include <vector>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 #include "archive/QFichMag.h"
 #include "archive/QFichMagZip.h"
@@ -30,9 +30,9 @@ namespace lintwick::project {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::ReplaceAll;
 using archive::TQFichMag;
 using archive::TZipFile;
+using platform::ReplaceAll;
 using test::EpubBuilder;
 using test::Item;
 using test::Quoted;

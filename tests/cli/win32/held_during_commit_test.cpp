@@ -10,8 +10,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "epub/open_epub.h"
 #include "epub/extraction/progress.h"
+#include "epub/open_epub.h"
 #include "platform/platform.h"
 #include "project/builtin_template.h"
 #include "project/convert_book.h"
