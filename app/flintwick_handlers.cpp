@@ -142,13 +142,14 @@ void FlintwickHandlers::Button2Click() {
   view_.SetButtonEnabled(Button::Button2, false);
   view_.SetHourglassCursor(true);
   try {
-    if (Convert()) {
-      view_.SetButtonEnabled(Button::Button3, true);
-      // The next step, focused before the completion box so that the window gives it back.
-      view_.FocusButton(Button::Button3);
-      view_.SetHourglassCursor(false);
-      prompter_.Show(PlainBox(project::messages::kConversionComplete));
-    }
+    Convert();
+    view_.SetButtonEnabled(Button::Button3, true);
+    // The next step, focused before the completion box so that the window gives it back.
+    view_.FocusButton(Button::Button3);
+    view_.SetHourglassCursor(false);
+    prompter_.Show(PlainBox(project::messages::kConversionComplete));
+  } catch (const project::TemplateFailure& failure) {
+    ShowTemplateFailure(failure);
   } catch (const std::exception& error) {
     // The arrow is back before the box, as for the builder's own boxes.
     view_.SetHourglassCursor(false);
@@ -159,7 +160,7 @@ void FlintwickHandlers::Button2Click() {
   view_.SetButtonEnabled(Button::Button2, true);
 }
 
-bool FlintwickHandlers::Convert() {
+void FlintwickHandlers::Convert() {
   project::ProjectInputs inputs;
   inputs.title = view_.FieldText(Field::ttitle);
   inputs.author = view_.FieldText(Field::tauthor);
@@ -168,11 +169,7 @@ bool FlintwickHandlers::Convert() {
   inputs.source_folder = view_.FieldText(Field::tsource);
   inputs.template_path = view_.FieldText(Field::templateedit);
   project::BuilderServices builder_services{
-      services_.clock,
-      services_.guids,
-      *this,
-      services_.builtin_template,
-      services_.app_data_folder,
+      services_.clock, services_.guids, services_.builtin_template, services_.app_data_folder,
       [this](std::string_view path) { return weftpress_.WeftpressPath(path); }};
   const auto show_progress = [this] {
     view_.SetProgressVisible(true);
@@ -180,8 +177,8 @@ bool FlintwickHandlers::Convert() {
   };
   // What was done with an interrupted conversion's files is told before the conversion goes on.
   const auto show_notice = [this](const std::string& text) { prompter_.Show(PlainBox(text)); };
-  return project::ConvertBook(book_, inputs, builder_services,
-                              {view_.Progress(), show_progress, show_notice});
+  project::ConvertBook(book_, inputs, builder_services,
+                       {view_.Progress(), show_progress, show_notice});
 }
 
 void FlintwickHandlers::Button3Click() {
@@ -241,13 +238,14 @@ void FlintwickHandlers::ShowErrorBox(const std::string& message) {
   prompter_.Show(ErrorBox(message));
 }
 
-void FlintwickHandlers::ShowError(const std::string& message) {
-  ShowErrorBox(message);
-}
-
-void FlintwickHandlers::ShowFatalError(const std::string& message) {
+void FlintwickHandlers::ShowTemplateFailure(const project::TemplateFailure& failure) {
+  if (failure.kind() == project::FailureKind::kError) {
+    // The cursor is left as the conversion had it.
+    ShowErrorBox(failure.what());
+    return;
+  }
   view_.SetHourglassCursor(false);
-  prompter_.Show(FatalErrorBox(message));
+  prompter_.Show(FatalErrorBox(failure.what()));
 }
 
 }  // namespace lintwick::app

@@ -16,7 +16,7 @@
 #include "epub/book.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
-#include "project/build_project.h"
+#include "project/template_failure.h"
 
 namespace lintwick::app {
 
@@ -30,7 +30,7 @@ struct ConversionServices {
   std::string app_data_folder;
 };
 
-class FlintwickHandlers : private project::BuilderPrompter {
+class FlintwickHandlers {
  public:
   // `path_style` is the style of the paths that dialogs and drops hand over; tests of the
   // Windows rules set it on every system.
@@ -95,17 +95,16 @@ class FlintwickHandlers : private project::BuilderPrompter {
 
   // The chosen book (the current file name of oepub) opened; ConvertState on success.
   void OpenChosenEpub();
-  // Steps 2 to 6 of a conversion; false when the builder has shown its own failure.
-  bool Convert();
+  // The conversion of the opened book with the window's fields.
+  void Convert();
   void ShowErrorBox(const std::string& message);
+  // The builder's own boxes: the error box as it is, or the normal cursor back and then the
+  // "Fatal Error" box.
+  void ShowTemplateFailure(const project::TemplateFailure& failure);
   // The field's text as the chooser's name when it names an existing file, then the chooser.
   bool ChooseFileFor(Field field, FileChooser& chooser);
   // The file dialog; the chosen name in this system's separators.
   bool ChooseFile(FileChooser& chooser);
-
-  // The builder's own boxes.
-  void ShowError(const std::string& message) override;
-  void ShowFatalError(const std::string& message) override;
 
   WindowView& view_;
   Prompter& prompter_;

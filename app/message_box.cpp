@@ -2,6 +2,7 @@
 
 #include "app/messages.h"
 #include "app/settings.h"
+#include "project/messages.h"
 
 namespace lintwick::app {
 
@@ -20,7 +21,7 @@ MessageBox PlainBox(const std::string& text) {
 }
 
 MessageBox FatalErrorBox(const std::string& text) {
-  return {messages::kFatalErrorCaption, text, BoxIcon::kError, BoxButtons::kOk};
+  return {project::messages::kFatalError, text, BoxIcon::kError, BoxButtons::kOk};
 }
 
 MessageBox QuestionBox(const std::string& caption, const std::string& text) {

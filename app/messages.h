@@ -22,8 +22,6 @@ inline constexpr const char* kUpdateOtherFields = "Update other fields automatic
 inline constexpr const char* kChooseSourceFolder =
     "Please select the folder where files should be extracted to:";
 
-inline constexpr const char* kFatalErrorCaption = "Fatal Error";
-
 // The Weftpress check at start and the launch of Weftpress.
 inline constexpr const char* kMissingWeftpressCaption = "Missing Weftpress";
 inline std::string MissingWeftpress(std::string_view web_site) {

@@ -14,43 +14,27 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/zip_layout.h"
 #include "platform/platform.h"
 
 namespace lintwick::archive {
 
-// An entry's local file header in file order, then its name, extra field and compressed bytes.
-// The three lengths always equal the sizes of their strings.
-struct TLocalFile {
+// An entry's local file header: the fields it shares with the central directory, its name and
+// extra field, and the signature and two lengths as the file has them; then its compressed bytes.
+// The two lengths always equal the sizes of their strings.
+struct TLocalFile : zip_layout::LocalHeader {
   std::uint32_t signature = 0;
-  std::uint16_t version_needed = 0;
-  std::uint16_t flags = 0;
-  std::uint16_t method = 0;  // 0 stored, 8 deflated
-  std::uint16_t time = 0;    // DOS time
-  std::uint16_t date = 0;    // DOS date
-  std::uint32_t crc32 = 0;   // of the uncompressed bytes
-  std::uint32_t compressed_size = 0;
-  std::uint32_t uncompressed_size = 0;
   std::uint16_t name_length = 0;
   std::uint16_t extra_length = 0;
-  std::string name;
-  std::string extra;
   std::string data;  // raw deflate, or the stored bytes
 
   friend bool operator==(const TLocalFile&, const TLocalFile&) = default;
 };
 
-// An entry's central directory header in file order, then its name, extra field and comment.
-struct TFileHeader {
+// An entry's central directory header: the fields it shares with the local header, and its own.
+struct TFileHeader : zip_layout::EntryFields {
   std::uint32_t signature = 0;
   std::uint16_t version_made_by = 0;
-  std::uint16_t version_needed = 0;
-  std::uint16_t flags = 0;
-  std::uint16_t method = 0;
-  std::uint16_t time = 0;
-  std::uint16_t date = 0;
-  std::uint32_t crc32 = 0;
-  std::uint32_t compressed_size = 0;
-  std::uint32_t uncompressed_size = 0;
   std::uint16_t name_length = 0;
   std::uint16_t extra_length = 0;
   std::uint16_t comment_length = 0;
@@ -106,9 +90,9 @@ class TZipFile {
   // keeps the offsets and end record written. Throws std::runtime_error when the stream fails.
   void SaveToStream(std::ostream& stream);
   // The bytes that SaveToStream writes at position 0, its offsets and end record kept alike.
+  // A project reaches the disk from these bytes through the conversion's staging and commit,
+  // the one way every file is written.
   std::string SaveToString();
-  // Replaces the file only once the whole archive is written. Throws platform::OsError.
-  void SaveToFile(const std::string& file_name);
 
   // Appends an entry with no data; its index is Count() - 1. Throws std::length_error for a
   // name longer than its 16-bit length field.

@@ -30,14 +30,7 @@ constexpr std::uint16_t kVersion = 20;
 void CopyIntoFileHeader(const TLocalFile& local, TFileHeader& header) {
   header.signature = kCentralHeaderSignature;
   header.version_made_by = kVersion;
-  header.version_needed = local.version_needed;
-  header.flags = local.flags;
-  header.method = local.method;
-  header.time = local.time;
-  header.date = local.date;
-  header.crc32 = local.crc32;
-  header.compressed_size = local.compressed_size;
-  header.uncompressed_size = local.uncompressed_size;
+  static_cast<zip_layout::EntryFields&>(header) = local;
   header.name_length = local.name_length;
   header.extra_length = local.extra_length;
   header.comment_length = 0;

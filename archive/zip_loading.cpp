@@ -14,13 +14,16 @@ namespace lintwick::archive {
 
 namespace {
 
+using zip_layout::EntryFields;
 using zip_layout::kCentralHeaderSignature;
 using zip_layout::kCentralHeaderSize;
 using zip_layout::kEndRecordSignature;
 using zip_layout::kEndRecordSize;
+using zip_layout::kEntryFieldsSize;
 using zip_layout::kLocalHeaderSignature;
 using zip_layout::kLocalHeaderSize;
 using zip_layout::kSignatureSize;
+using zip_layout::LoadEntryFields;
 using zip_layout::LoadU16;
 using zip_layout::LoadU32;
 
@@ -80,16 +83,9 @@ class RecordReader {
 void ReadLocalFile(RecordReader& in, TLocalFile& local) {
   const auto fields = in.Fields<kLocalHeaderSize - kSignatureSize>();
   const char* at = fields.data();
-  local.version_needed = LoadU16(at);
-  local.flags = LoadU16(at + 2);
-  local.method = LoadU16(at + 4);
-  local.time = LoadU16(at + 6);
-  local.date = LoadU16(at + 8);
-  local.crc32 = LoadU32(at + 10);
-  local.compressed_size = LoadU32(at + 14);
-  local.uncompressed_size = LoadU32(at + 18);
-  local.name = in.String(LoadU16(at + 22));
-  local.extra = in.String(LoadU16(at + 24));
+  static_cast<EntryFields&>(local) = LoadEntryFields(at);
+  local.name = in.String(LoadU16(at + kEntryFieldsSize));
+  local.extra = in.String(LoadU16(at + kEntryFieldsSize + 2));
   local.data = in.String(local.compressed_size);
   local.name_length = static_cast<std::uint16_t>(local.name.size());
   local.extra_length = static_cast<std::uint16_t>(local.extra.size());
@@ -102,14 +98,7 @@ void ReadFileHeader(RecordReader& in, TFileHeader& header) {
   const auto fields = in.Fields<kCentralHeaderSize - kSignatureSize>();
   const char* at = fields.data();
   header.version_made_by = LoadU16(at);
-  header.version_needed = LoadU16(at + 2);
-  header.flags = LoadU16(at + 4);
-  header.method = LoadU16(at + 6);
-  header.time = LoadU16(at + 8);
-  header.date = LoadU16(at + 10);
-  header.crc32 = LoadU32(at + 12);
-  header.compressed_size = LoadU32(at + 16);
-  header.uncompressed_size = LoadU32(at + 20);
+  static_cast<EntryFields&>(header) = LoadEntryFields(at + 2);
   header.disk_number_start = LoadU16(at + 30);
   header.internal_attributes = LoadU16(at + 32);
   header.external_attributes = LoadU32(at + 34);

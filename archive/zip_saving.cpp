@@ -10,6 +10,7 @@ namespace lintwick::archive {
 
 namespace {
 
+using zip_layout::AppendEntryFields;
 using zip_layout::AppendU16;
 using zip_layout::AppendU32;
 using zip_layout::kCentralHeaderSize;
@@ -19,14 +20,7 @@ using zip_layout::kLocalHeaderSize;
 
 void PutLocalFile(std::string& out, const TLocalFile& local) {
   AppendU32(out, local.signature);
-  AppendU16(out, local.version_needed);
-  AppendU16(out, local.flags);
-  AppendU16(out, local.method);
-  AppendU16(out, local.time);
-  AppendU16(out, local.date);
-  AppendU32(out, local.crc32);
-  AppendU32(out, local.compressed_size);
-  AppendU32(out, local.uncompressed_size);
+  AppendEntryFields(out, local);
   AppendU16(out, local.name_length);
   AppendU16(out, local.extra_length);
   out += local.name;
@@ -37,14 +31,7 @@ void PutLocalFile(std::string& out, const TLocalFile& local) {
 void PutFileHeader(std::string& out, const TFileHeader& header) {
   AppendU32(out, header.signature);
   AppendU16(out, header.version_made_by);
-  AppendU16(out, header.version_needed);
-  AppendU16(out, header.flags);
-  AppendU16(out, header.method);
-  AppendU16(out, header.time);
-  AppendU16(out, header.date);
-  AppendU32(out, header.crc32);
-  AppendU32(out, header.compressed_size);
-  AppendU32(out, header.uncompressed_size);
+  AppendEntryFields(out, header);
   AppendU16(out, header.name_length);
   AppendU16(out, header.extra_length);
   AppendU16(out, header.comment_length);
@@ -113,13 +100,6 @@ void TZipFile::SaveToStream(std::ostream& stream) {
 
 std::string TZipFile::SaveToString() {
   return Saved(0);
-}
-
-void TZipFile::SaveToFile(const std::string& file_name) {
-  const std::string archive = SaveToString();
-  const std::unique_ptr<platform::PendingFile> file = platform::PendingFile::Create(file_name);
-  file->Write(archive.data(), archive.size());
-  file->Commit();
 }
 
 }  // namespace lintwick::archive

@@ -6,27 +6,11 @@
 #include "cli/system_services.h"
 #include "epub/open_epub.h"
 #include "project/convert_book.h"
+#include "project/template_failure.h"
 
 namespace lintwick::cli {
 
 namespace {
-
-// The builder's boxes, kept as the book's failure: each is about the template.
-class KeptPrompter : public project::BuilderPrompter {
- public:
-  explicit KeptPrompter(const std::string& template_path)
-      : template_(messages::TemplateCause(template_path)) {}
-  void ShowError(const std::string& message) override { Keep(message); }
-  void ShowFatalError(const std::string& message) override { Keep(messages::FatalError(message)); }
-  const Failure& failure() const { return failure_; }
-
- private:
-  void Keep(const std::string& message) {
-    failure_ = {message, Failure::Cause::kTemplate, template_, 0};
-  }
-  std::string template_;
-  Failure failure_;
-};
 
 project::ProjectInputs InputsOf(const BookChoices& choices, const epub::OpenEpubResult& opened) {
   project::ProjectInputs inputs;
@@ -56,14 +40,14 @@ ConversionResult ConvertChosenBook(const BookChoices& choices, epub::ProgressInd
   try {
     epub::Book book;
     const project::ProjectInputs inputs = InputsOf(choices, epub::OpenEpub(book, choices.book));
-    KeptPrompter prompter(inputs.template_path);
-    project::BuilderServices services = SystemBuilderServices(prompter);
-    if (!project::ConvertBook(book, inputs, services, {progress, {}, notice}, writing_threads)) {
-      result.failure = prompter.failure();
-      return result;
-    }
+    project::BuilderServices services = SystemBuilderServices();
+    project::ConvertBook(book, inputs, services, {progress, {}, notice}, writing_threads);
     result.files = FilesOf(book);
     result.report = epub::ReportOf(book);
+  } catch (const project::TemplateFailure& failure) {
+    // About the template, which the failure names after the book.
+    result.failure = {messages::TemplateFailureText(failure), Failure::Cause::kTemplate,
+                      messages::TemplateCause(choices.template_path), 0};
   } catch (...) {
     result.failure = CurrentFailure();
   }

@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/messages.h"
 #include "platform/concat.h"
+#include "project/messages.h"
+#include "project/template_failure.h"
 
 namespace lintwick::cli::messages {
 
@@ -145,9 +146,10 @@ inline constexpr const char* kInBuiltinTemplate = "in the built-in template";
 inline std::string TemplateCause(std::string_view template_path) {
   return template_path.empty() ? std::string(kInBuiltinTemplate) : InTemplate(template_path);
 }
-// The builder's fatal box, as a line.
-inline std::string FatalError(std::string_view message) {
-  return Concat({app::messages::kFatalErrorCaption, ": ", message});
+// A template failure's message, after "Fatal Error: " when it is of that kind.
+inline std::string TemplateFailureText(const project::TemplateFailure& failure) {
+  if (failure.kind() == project::FailureKind::kError) return failure.what();
+  return Concat({project::messages::kFatalError, ": ", failure.what()});
 }
 // A failure and its cause on one line, as a batch tells it.
 inline std::string WithReason(std::string_view message, std::string_view reason) {

@@ -8,9 +8,9 @@
 
 namespace lintwick::cli {
 
-inline project::BuilderServices SystemBuilderServices(project::BuilderPrompter& prompter) {
-  return {platform::SystemClock(),    platform::SystemGuidSource(), prompter,
-          project::BuiltinTemplate(), platform::AppDataFolder(),    platform::WeftpressPath};
+inline project::BuilderServices SystemBuilderServices() {
+  return {platform::SystemClock(), platform::SystemGuidSource(), project::BuiltinTemplate(),
+          platform::AppDataFolder(), platform::WeftpressPath};
 }
 
 }  // namespace lintwick::cli

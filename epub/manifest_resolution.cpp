@@ -1,9 +1,9 @@
 #include "epub/manifest_resolution.h"
 
-#include "archive/text_helpers.h"
 #include "epub/package_lookup.h"
 #include "epub/zip/epub_archive.h"
 #include "platform/paths.h"
+#include "platform/text_helpers.h"
 #include "platform/unicode.h"
 
 namespace lintwick::epub {
@@ -28,7 +28,7 @@ std::string LiteralEntryName(std::string_view package_path, std::string_view hre
   }
   if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
   std::string name = folder + std::string(href);
-  archive::ReplaceAll(name, "\\", "/");
+  platform::ReplaceAll(name, "\\", "/");
   return name;
 }
 
@@ -65,7 +65,7 @@ bool HasScheme(std::string_view href) {
 
 std::string ResolveHref(std::string_view package_folder, std::string_view href) {
   std::string path = platform::PercentDecoded(href.substr(0, href.find('#')));
-  archive::ReplaceAll(path, "\\", "/");
+  platform::ReplaceAll(path, "\\", "/");
   std::vector<std::string> segments;
   std::string_view base = path.starts_with('/') ? std::string_view() : package_folder;
   const std::string joined = std::string(base) + path;
@@ -96,9 +96,9 @@ std::string ResolveHref(std::string_view package_folder, std::string_view href) 
 
 std::string NativeRelativePath(std::string relative_name) {
   if (platform::kNativePathStyle == platform::PathStyle::kWindows) {
-    archive::ReplaceAll(relative_name, "/", "\\");
+    platform::ReplaceAll(relative_name, "/", "\\");
   } else {
-    archive::ReplaceAll(relative_name, "\\", "/");
+    platform::ReplaceAll(relative_name, "\\", "/");
   }
   return relative_name;
 }

@@ -3,17 +3,17 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "archive/text_helpers.h"
 #include "epub/messages.h"
 #include "epub/package_lookup.h"
 #include "epub/proposed_paths.h"
 #include "platform/detailed_error.h"
 #include "platform/platform.h"
+#include "platform/text_helpers.h"
 #include "platform/unicode.h"
 
 namespace lintwick::epub {
 
-using archive::CompareTextFold;
+using platform::CompareTextFold;
 
 namespace {
 
@@ -60,7 +60,9 @@ void CheckMediaType(const EpubArchive& archive) {
   }
 }
 
-// Steps 2 to 11 of an open: each changes the book as it goes and rolls nothing back.
+// Everything of an open after the validity check: the archive, its media type, the container,
+// the package document, title, author and the proposed paths. Each changes the book as it goes
+// and rolls nothing back.
 OpenEpubResult ReadBook(Book& book, const std::string& file_name) {
   book.file_name = file_name;
   book.epub_archive.Open(file_name);

@@ -1,5 +1,5 @@
-// Step 1 of a conversion: check the EPUB container, read its package document, and propose the
-// paths of the conversion.
+// Opening a book, the first thing a conversion does: check the EPUB container, read its package
+// document, and propose the paths of the conversion.
 #pragma once
 
 #include <optional>

@@ -1,28 +1,17 @@
 #include "epub/proposed_paths.h"
 
-#include "platform/unicode.h"
+#include "platform/text_helpers.h"
 
 namespace lintwick::epub {
 
 namespace {
 
-// Replaces every occurrence of an ASCII pattern, letter case ignored.
-std::string ReplaceAllIgnoreCase(std::string_view text, std::string_view pattern,
+// `text` with every `pattern` replaced, letter case ignored: a book named "Alice.EPUB" is
+// proposed "Alice.wfpx".
+std::string ReplacedIgnoringCase(std::string_view text, std::string_view pattern,
                                  std::string_view replacement) {
-  std::string result;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    bool match = i + pattern.size() <= text.size();
-    for (std::size_t k = 0; match && k < pattern.size(); ++k) {
-      match = platform::AsciiLower(text[i + k]) == platform::AsciiLower(pattern[k]);
-    }
-    if (match) {
-      result += replacement;
-      i += pattern.size();
-    } else {
-      result += text[i++];
-    }
-  }
+  std::string result(text);
+  platform::ReplaceAll(result, pattern, replacement, platform::LetterCase::kIgnoreAscii);
   return result;
 }
 
@@ -30,15 +19,15 @@ std::string ReplaceAllIgnoreCase(std::string_view text, std::string_view pattern
 
 ProposedPaths ProposePaths(const std::string& file_name, platform::PathStyle style) {
   ProposedPaths paths;
-  paths.project_path = ReplaceAllIgnoreCase(file_name, ".epub", ".wfpx");
-  paths.program_path = ReplaceAllIgnoreCase(file_name, ".epub", ".exe");
+  paths.project_path = ReplacedIgnoringCase(file_name, ".epub", ".wfpx");
+  paths.program_path = ReplacedIgnoringCase(file_name, ".epub", ".exe");
   paths.source_folder =
       SourceFolderFor(paths.project_path, platform::FolderPart(file_name, style), style);
   return paths;
 }
 
 std::string ProgramPathFor(std::string_view project_path) {
-  return ReplaceAllIgnoreCase(project_path, ".wfpx", ".exe");
+  return ReplacedIgnoringCase(project_path, ".wfpx", ".exe");
 }
 
 std::string SourceFolderFor(const std::string& project_path, std::string_view folder,

@@ -71,25 +71,6 @@ class OutputFile {
   OutputFile() = default;
 };
 
-// A file being written for `target`, under a temporary name beside it (`target` followed by
-// ".lwtmp-", the process number, "-" and a number), so that nothing is ever seen half-written
-// under the target's name. Commit renames it over the target; destroying an uncommitted
-// PendingFile removes what it wrote and leaves an earlier file of that name untouched.
-class PendingFile : public OutputFile {
- public:
-  // Throws OsError when the file cannot be created, or when another opener holds the target
-  // so that it could not be replaced.
-  static std::unique_ptr<PendingFile> Create(const std::string& target);
-
-  // Ends the writing and closes the file without making it visible yet. Throws OsError.
-  virtual void Finish() = 0;
-  // Makes the file visible under its name (finishing it first when needed).
-  virtual void Commit() = 0;
-
- protected:
-  PendingFile() = default;
-};
-
 // A file written at a name its owner chose, for the owner to rename into place later. Its
 // destruction closes it and leaves it where it is: the owner keeps the list of what it staged.
 class StagingFile : public OutputFile {

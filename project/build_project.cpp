@@ -5,11 +5,11 @@
 
 #include "archive/QFichMag.h"
 #include "archive/QFichMagZip.h"
-#include "archive/text_helpers.h"
 #include "commit/messages.h"
 #include "compression/raw_deflate.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
+#include "platform/text_helpers.h"
 #include "project/home_page.h"
 #include "project/messages.h"
 #include "project/path_rules.h"
@@ -19,7 +19,6 @@
 
 namespace lintwick::project {
 
-using archive::ReplaceAll;
 using archive::TQFichMag;
 using archive::TZipFile;
 
@@ -110,7 +109,7 @@ ProjectBuilder::RecordedPaths ProjectBuilder::MapPaths() const {
   return {map(inputs_.project_path), map(inputs_.program_path), map(inputs_.source_folder)};
 }
 
-bool ProjectBuilder::Prepare() {
+void ProjectBuilder::Prepare() {
   template_.reset();
   recorded_ = MapPaths();
   // A template the user named is the one to use: one that is not there is no reason to fall
@@ -132,8 +131,7 @@ bool ProjectBuilder::Prepare() {
       archive.LoadFromStream(builtin);
     }
   } catch (const std::exception& error) {
-    services_.prompter.ShowError(error.what());
-    return false;
+    throw TemplateFailure(FailureKind::kError, error.what());
   }
   auto loaded = std::make_unique<Template>(services_.clock);
   try {
@@ -145,8 +143,7 @@ bool ProjectBuilder::Prepare() {
       loaded->store.LoadFromZip(archive);
     }
   } catch (const std::exception& error) {
-    services_.prompter.ShowFatalError(messages::UnpackingFailed(error.what()));
-    return false;
+    throw TemplateFailure(FailureKind::kFatalError, messages::UnpackingFailed(error.what()));
   }
 
   LoadSettings(loaded->store, loaded->settings);
@@ -154,8 +151,7 @@ bool ProjectBuilder::Prepare() {
     loaded->main_settings = xml::ChildByName(*root, "mainsettings");
   }
   if (loaded->main_settings == nullptr) {
-    services_.prompter.ShowFatalError(messages::kInvalidProjectFile);
-    return false;
+    throw TemplateFailure(FailureKind::kFatalError, messages::kInvalidProjectFile);
   }
 
   loaded->fields = LoadFields(loaded->store);
@@ -166,7 +162,6 @@ bool ProjectBuilder::Prepare() {
   loaded->field_section = root->Items().front();
   for (const char* name : kRequiredFields) RequiredItem(*loaded->field_section, name);
   template_ = std::move(loaded);
-  return true;
 }
 
 std::string ProjectBuilder::ProjectBytes(const epub::Book& book) {
@@ -182,8 +177,8 @@ std::string ProjectBuilder::ProjectBytes(const epub::Book& book) {
   return bytes;
 }
 
-bool ProjectBuilder::Write(const epub::Book& book, commit::Transaction& transaction) {
-  if (!template_ && !Prepare()) return false;
+void ProjectBuilder::Write(const epub::Book& book, commit::Transaction& transaction) {
+  if (!template_) Prepare();
   const std::string bytes = ProjectBytes(book);
   const std::string& project = inputs_.project_path;
   try {
@@ -200,20 +195,6 @@ bool ProjectBuilder::Write(const epub::Book& book, commit::Transaction& transact
   } catch (const platform::OsError& error) {
     throw commit::messages::CannotCreateFile(project, error);
   }
-  return true;
-}
-
-bool ProjectBuilder::Build(const epub::Book& book) {
-  if (!template_ && !Prepare()) return false;
-  const std::string bytes = ProjectBytes(book);
-  try {
-    const auto file = platform::PendingFile::Create(inputs_.project_path);
-    file->Write(bytes.data(), bytes.size());
-    file->Commit();
-  } catch (const platform::OsError& error) {
-    throw commit::messages::CannotCreateFile(inputs_.project_path, error);
-  }
-  return true;
 }
 
 void ProjectBuilder::WriteFields() {
@@ -255,7 +236,7 @@ void ProjectBuilder::WriteFields() {
 void ProjectBuilder::WriteSettings(const epub::Book& book) {
   constexpr platform::PathStyle kWeftpressStyle = platform::PathStyle::kWindows;
   std::string href = FindHomePage(book);
-  ReplaceAll(href, "/", "\\");
+  platform::ReplaceAll(href, "/", "\\");
   const std::string source =
       platform::WithTrailingSeparator(recorded_.source_folder, kWeftpressStyle);
   const std::string project_folder = platform::FolderPart(recorded_.project, kWeftpressStyle);
@@ -273,11 +254,6 @@ void ProjectBuilder::WriteSettings(const epub::Book& book) {
   xml::SetChildText(settings, "RelativeProject",
                     RelativeFolderPath(project_folder, source, kWeftpressStyle));
   PutEntry(template_->store, kSettingsEntry, template_->settings.SaveDocument());
-}
-
-bool BuildProject(const epub::Book& book, const ProjectInputs& inputs, BuilderServices& services) {
-  ProjectBuilder builder(inputs, services);
-  return builder.Build(book);
 }
 
 }  // namespace lintwick::project

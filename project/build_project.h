@@ -1,5 +1,5 @@
-// Step 2, second half: the Weftpress project archive, written from a template whose settings,
-// fields, table of contents and file list are set for the opened book.
+// The second half of a conversion: the Weftpress project archive, written from a template whose
+// settings, fields, table of contents and file list are set for the opened book.
 #pragma once
 
 #include <functional>
@@ -12,6 +12,7 @@
 #include "epub/book.h"
 #include "platform/platform.h"
 #include "project/table_of_contents.h"
+#include "project/template_failure.h"
 
 namespace lintwick::project {
 
@@ -26,20 +27,9 @@ struct ProjectInputs {
   TocTitles toc_titles = TocTitles::kFileNames;
 };
 
-// Shows the builder's own message boxes.
-class BuilderPrompter {
- public:
-  virtual ~BuilderPrompter() = default;
-  // The error box, for a template that cannot be loaded.
-  virtual void ShowError(const std::string& message) = 0;
-  // The normal cursor back, then the "Fatal Error" box.
-  virtual void ShowFatalError(const std::string& message) = 0;
-};
-
 struct BuilderServices {
   const platform::Clock& clock;
   platform::GuidSource& guids;
-  BuilderPrompter& prompter;
   // The bytes of the built-in template.
   std::string_view builtin_template;
   // Where Weftpress's preferences live; platform::AppDataFolder in the program.
@@ -57,15 +47,12 @@ class ProjectBuilder {
   // Checks that Weftpress reaches every path the project records, that a named template exists
   // and that the project file can be created, then loads the template and checks that its
   // settings and fields can be written: what cannot serve is reported before anything reaches
-  // the disk. False after a failure the builder has shown in its own box;
-  // other failures raise std::runtime_error.
-  bool Prepare();
+  // the disk. Throws TemplateFailure for a template that cannot be loaded or is no project,
+  // std::runtime_error with the message to show for every other failure.
+  void Prepare();
   // Writes the project for the opened book (preparing first when that has not been done) in
-  // full, staged in `transaction`, whose commit puts it in place. True when the archive was
-  // written; false and raises as Prepare.
-  bool Write(const epub::Book& book, commit::Transaction& transaction);
-  // Writes the project straight into its place, whole or not at all, without a transaction.
-  bool Build(const epub::Book& book);
+  // full, staged in `transaction`, whose commit puts it in place. Throws as Prepare.
+  void Write(const epub::Book& book, commit::Transaction& transaction);
 
  private:
   void WriteFields();
@@ -88,8 +75,5 @@ class ProjectBuilder {
   RecordedPaths recorded_;
   std::unique_ptr<Template> template_;
 };
-
-// Prepare and Build in one call.
-bool BuildProject(const epub::Book& book, const ProjectInputs& inputs, BuilderServices& services);
 
 }  // namespace lintwick::project

@@ -9,13 +9,13 @@
 
 namespace lintwick::project {
 
-bool ConvertBook(const epub::Book& book, const ProjectInputs& inputs, BuilderServices& services,
+void ConvertBook(const epub::Book& book, const ProjectInputs& inputs, BuilderServices& services,
                  const ConversionDisplay& display, unsigned writing_threads) {
   // Blanks count as a title: only an empty one is refused.
   if (inputs.title.empty()) throw std::runtime_error(messages::kEmptyTitle);
   if (display.starting) display.starting();
   ProjectBuilder builder(inputs, services);
-  if (!builder.Prepare()) return false;
+  builder.Prepare();
   epub::CheckManifestFiles(book, inputs.source_folder, epub::FileNames::kWindows);
   // Both halves are staged in full before either replaces anything, and the commit gives all
   // their names or none: the source folder and the project are either as they were or new.
@@ -25,7 +25,7 @@ bool ConvertBook(const epub::Book& book, const ProjectInputs& inputs, BuilderSer
   epub::StageManifestFiles(book, inputs.source_folder, display.progress, transaction,
                            writing_threads);
   try {
-    if (!builder.Write(book, transaction)) return false;
+    builder.Write(book, transaction);
   } catch (const std::runtime_error&) {
     // A project that cannot be written beside a source folder moved meanwhile: the move is
     // the cause.
@@ -33,7 +33,6 @@ bool ConvertBook(const epub::Book& book, const ProjectInputs& inputs, BuilderSer
     throw;
   }
   transaction.Commit();
-  return true;
 }
 
 }  // namespace lintwick::project

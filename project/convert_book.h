@@ -1,4 +1,4 @@
-// Step 2 of a conversion, as every front end runs it: the title check, the template, the
+// A conversion of an opened book, as every front end runs it: the title check, the template, the
 // extraction of the book, the project.
 #pragma once
 
@@ -22,16 +22,15 @@ struct ConversionDisplay {
   std::function<void(const std::string&)> notice = {};
 };
 
-// Converts the opened `book` with the conversion's parameters. True when the project archive
-// was written; false after a failure that the builder has shown through its own prompter.
-// Throws std::runtime_error with the message to show for every other failure, the empty title
-// first. All that can be known in advance (the paths Weftpress must reach, the template, the
-// project file, the source folder, every manifest item) is checked before anything reaches the
-// disk, and a failure after that leaves the source folder and the project as they were. Another
-// conversion into the same project or source folder is refused while this one runs; one that
-// was interrupted there is finished or taken back first. The book's files are written on at
-// most `writing_threads` threads (0: as many as the machine has cores).
-bool ConvertBook(const epub::Book& book, const ProjectInputs& inputs, BuilderServices& services,
+// Converts the opened `book` with the conversion's parameters. Throws TemplateFailure for a
+// template that cannot serve, std::runtime_error with the message to show for every other
+// failure, the empty title first. All that can be known in advance (the paths Weftpress must reach,
+// the template, the project file, the source folder, every manifest item) is checked before
+// anything reaches the disk, and a failure after that leaves the source folder and the project as
+// they were. Another conversion into the same project or source folder is refused while this one
+// runs; one that was interrupted there is finished or taken back first. The book's files are
+// written on at most `writing_threads` threads (0: as many as the machine has cores).
+void ConvertBook(const epub::Book& book, const ProjectInputs& inputs, BuilderServices& services,
                  const ConversionDisplay& display, unsigned writing_threads = 0);
 
 }  // namespace lintwick::project

@@ -5,23 +5,14 @@
 
 #include "epub/package_lookup.h"
 #include "platform/platform.h"
+#include "platform/text_helpers.h"
 #include "platform/unicode.h"
 
 namespace lintwick::project {
 
-namespace {
-
-std::string AsciiLowered(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) c = platform::AsciiLower(c);
-  return lowered;
-}
-
-}  // namespace
-
 void ManifestIndex::Group::Add(std::size_t position, std::string id) {
   if (platform::IsAscii(id)) {
-    ascii.emplace_back(std::hash<std::string>{}(AsciiLowered(id)), position);
+    ascii.emplace_back(std::hash<std::string>{}(platform::AsciiLowerCase(id)), position);
   } else {
     non_ascii.push_back({position, std::move(id)});
   }
@@ -46,13 +37,13 @@ std::optional<std::size_t> ManifestIndex::Group::Find(
   }
   // The first item in document order whose id folds to the same key.
   std::optional<std::size_t> found;
-  const std::string key = AsciiLowered(id);
+  const std::string key = platform::AsciiLowerCase(id);
   const std::size_t hash = std::hash<std::string>{}(key);
   for (auto it = std::lower_bound(ascii.begin(), ascii.end(), std::pair(hash, std::size_t{0}));
        it != ascii.end() && it->first == hash; ++it) {
     const std::optional<std::string> candidate =
         epub::ExactAttributeValue(*children[it->second], "id");
-    if (candidate && AsciiLowered(*candidate) == key) {
+    if (candidate && platform::AsciiLowerCase(*candidate) == key) {
       found = it->second;
       break;
     }

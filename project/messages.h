@@ -31,6 +31,9 @@ inline constexpr const char* kSpineEmpty =
 inline constexpr const char* kHomepageNotFound = "Cannot find the homepage of the EPUB file.";
 
 // The builder's own boxes and errors. A `cause` is the message of the reader that failed.
+// The kind of a template that loads but is no project: the caption of the window's box, the
+// word before the message on the command line.
+inline constexpr const char* kFatalError = "Fatal Error";
 inline std::string UnpackingFailed(std::string_view cause) {
   return Concat({"Error while unpacking project file (Error: \"", cause, "\")"});
 }

@@ -1,5 +1,5 @@
-// Step 2, first half: every file of the book's manifest written below the source folder, whole
-// or not at all.
+// The first half of a conversion: every file of the book's manifest written below the source
+// folder, whole or not at all.
 #pragma once
 
 #include <functional>

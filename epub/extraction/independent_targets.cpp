@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/text_helpers.h"
 #include "platform/unicode.h"
 
 namespace lintwick::epub {
@@ -17,11 +18,8 @@ bool IsSeparator(char c) {
 
 // The path as a file system that ignores letter case and trailing dots and spaces sees it.
 std::string ComparisonKey(std::string_view relative) {
-  const bool ascii = platform::IsAscii(relative);
-  std::string folded = ascii ? std::string(relative) : platform::LowerCase(relative);
-  if (ascii) {
-    for (char& c : folded) c = platform::AsciiLower(c);
-  }
+  const std::string folded = platform::IsAscii(relative) ? platform::AsciiLowerCase(relative)
+                                                         : platform::LowerCase(relative);
   std::string key;
   key.reserve(folded.size());
   std::size_t name_start = 0;

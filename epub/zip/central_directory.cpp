@@ -111,13 +111,14 @@ std::vector<CentralEntry> ParseEntries(std::string_view directory, std::uint64_t
     if (directory.size() < record_size) Fail(messages::kErrorReadingZip);
     const std::string_view stored_name(header + kCentralHeaderSize, name_length);
 
+    const EntryFields fields = LoadEntryFields(header + kCentralEntryFieldsAt);
     CentralEntry entry;
-    entry.flags = LoadU16(header + 8);
-    entry.method = LoadU16(header + 10);
+    entry.flags = fields.flags;
+    entry.method = fields.method;
     entry.stored_name_length = name_length;
-    entry.crc32 = LoadU32(header + 16);
-    entry.compressed_size = LoadU32(header + 20);
-    entry.uncompressed_size = LoadU32(header + 24);
+    entry.crc32 = fields.crc32;
+    entry.compressed_size = fields.compressed_size;
+    entry.uncompressed_size = fields.uncompressed_size;
     entry.local_header_offset = LoadU32(header + 42);
     ApplyZip64Extra(directory.substr(kCentralHeaderSize + name_length, extra_length), entry);
     entry.name = (entry.flags & kFlagUtf8Name) ? std::string(stored_name)

@@ -36,14 +36,7 @@ constexpr std::size_t kExtraFieldAllowance = 256;
 
 void FillLocalHeader(std::string_view bytes, LocalHeader& header) {
   const char* fixed = bytes.data();
-  header.version_needed = LoadU16(fixed + 4);
-  header.flags = LoadU16(fixed + 6);
-  header.method = LoadU16(fixed + 8);
-  header.time = LoadU16(fixed + 10);
-  header.date = LoadU16(fixed + 12);
-  header.crc32 = LoadU32(fixed + 14);
-  header.compressed_size = LoadU32(fixed + 18);
-  header.uncompressed_size = LoadU32(fixed + 22);
+  static_cast<EntryFields&>(header) = LoadEntryFields(fixed + kLocalEntryFieldsAt);
   const std::uint16_t name_length = LoadU16(fixed + 26);
   const std::uint16_t extra_length = LoadU16(fixed + 28);
   const std::string_view name = bytes.substr(kLocalHeaderSize, name_length);

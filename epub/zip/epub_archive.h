@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "archive/zip_layout.h"
+
 namespace lintwick::platform {
 class HeldFile;
 class OutputFile;
@@ -25,19 +27,9 @@ namespace lintwick::epub {
 struct Deobfuscation;
 class EntryReader;
 
-// The fields of an entry's local header; the name is decoded as directory names are.
-struct LocalHeader {
-  std::uint16_t version_needed = 0;
-  std::uint16_t flags = 0;
-  std::uint16_t method = 0;
-  std::uint16_t time = 0;
-  std::uint16_t date = 0;
-  std::uint32_t crc32 = 0;
-  std::uint32_t compressed_size = 0;
-  std::uint32_t uncompressed_size = 0;
-  std::string name;
-  std::string extra;
-};
+// The fields of an entry's local header, as the project archive codec describes them too; the
+// name is decoded as directory names are.
+using LocalHeader = archive::zip_layout::LocalHeader;
 
 // Raised by Read when an entry's data grows beyond the caller's limit.
 class EntryTooLarge : public std::runtime_error {

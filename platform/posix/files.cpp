@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -102,14 +101,6 @@ void WriteAll(int fd, const char* data, std::size_t length) {
   }
 }
 
-// A name of the one pattern of temporaries: the target's name, ".lwtmp-", this process's number,
-// "-" and a number of its own.
-std::string TemporaryNameBeside(const std::string& target) {
-  static std::atomic<unsigned> counter{0};
-  return target + ".lwtmp-" + std::to_string(::getpid()) + "-" +
-         std::to_string(counter.fetch_add(1));
-}
-
 // Whether another opener holds the file at `path` so that it must not be replaced.
 bool HeldByAnotherOpener(const std::string& path) {
   const int existing = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -145,32 +136,6 @@ class WrittenFile {
 
  private:
   int fd_;
-};
-
-class PosixPendingFile final : public PendingFile {
- public:
-  PosixPendingFile(int fd, std::string written, std::string target)
-      : file_(fd), written_(std::move(written)), target_(std::move(target)) {}
-
-  // The file itself is closed after its name is gone.
-  ~PosixPendingFile() override {
-    if (!committed_) ::unlink(written_.c_str());
-  }
-
-  void Write(const void* data, std::size_t length) override { file_.Write(data, length); }
-  void Finish() override { file_.Close(); }
-
-  void Commit() override {
-    Finish();
-    if (::rename(written_.c_str(), target_.c_str()) != 0) ThrowErrno(errno);
-    committed_ = true;
-  }
-
- private:
-  WrittenFile file_;
-  std::string written_;
-  std::string target_;
-  bool committed_ = false;
 };
 
 class PosixStagingFile final : public StagingFile {
@@ -211,19 +176,6 @@ std::unique_ptr<HeldFile> HeldFile::Open(const std::string& path, Sharing sharin
     throw OsError(kSharingViolation);
   }
   return std::make_unique<PosixHeldFile>(fd);
-}
-
-std::unique_ptr<PendingFile> PendingFile::Create(const std::string& target) {
-  // A file held by an opener cannot be replaced, as a file opened without sharing cannot be
-  // written on Windows: the book being converted is never overwritten by its own project.
-  if (HeldByAnotherOpener(target)) throw OsError(kSharingViolation);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string temporary = TemporaryNameBeside(target);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return std::make_unique<PosixPendingFile>(fd, std::move(temporary), target);
-    if (errno != EEXIST) ThrowErrno(errno);
-  }
-  ThrowErrno(EEXIST);
 }
 
 std::unique_ptr<StagingFile> StagingFile::Create(const std::string& path, bool* existed) {

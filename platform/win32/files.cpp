@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
 #include <vector>
 
 #include "platform/platform.h"
@@ -89,14 +88,6 @@ HANDLE CreateNew(const std::wstring& path) {
                        nullptr);
 }
 
-// A name of the one pattern of temporaries: the target's name, ".lwtmp-", this process's number,
-// "-" and a number of its own.
-std::string TemporaryNameBeside(const std::string& target) {
-  static std::atomic<unsigned> counter{0};
-  return target + ".lwtmp-" + std::to_string(::GetCurrentProcessId()) + "-" +
-         std::to_string(counter.fetch_add(1));
-}
-
 // Throws a sharing violation when another opener holds the file at `path` against deletion
 // after waiting for it as a rename would: the book being converted is held so, and its own
 // project must never replace it.
@@ -130,42 +121,6 @@ void WriteAll(HANDLE handle, const void* data, std::size_t length) {
   }
 }
 
-class Win32PendingFile final : public PendingFile {
- public:
-  Win32PendingFile(HANDLE handle, std::wstring written, std::wstring target)
-      : handle_(handle), written_(std::move(written)), target_(std::move(target)) {}
-
-  ~Win32PendingFile() override {
-    handle_.Close();
-    if (!committed_) {
-      RetryWhileHeld([&] { return ErrorOf(::DeleteFileW(written_.c_str())); });
-    }
-  }
-
-  void Write(const void* data, std::size_t length) override {
-    WriteAll(handle_.get(), data, length);
-  }
-
-  void Finish() override {
-    if (handle_.valid() && !handle_.Close()) ThrowLastError();
-  }
-
-  void Commit() override {
-    Finish();
-    if (const DWORD error = MoveOver(written_, target_); error != ERROR_SUCCESS) {
-      ThrowError(error);
-    }
-    committed_ = true;
-  }
-
- private:
-  Handle handle_;
-  // Both as the file functions take them.
-  std::wstring written_;
-  std::wstring target_;
-  bool committed_ = false;
-};
-
 class Win32StagingFile final : public StagingFile {
  public:
   explicit Win32StagingFile(HANDLE handle) : handle_(handle) {}
@@ -194,21 +149,6 @@ std::unique_ptr<HeldFile> HeldFile::Open(const std::string& path, Sharing sharin
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) ThrowLastError();
   return std::make_unique<Win32HeldFile>(handle);
-}
-
-std::unique_ptr<PendingFile> PendingFile::Create(const std::string& target) {
-  std::wstring system_target = SystemPath(target);
-  WaitUntilReplaceable(system_target);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::wstring temporary = SystemPath(TemporaryNameBeside(target));
-    const HANDLE handle = CreateNew(temporary);
-    if (handle != INVALID_HANDLE_VALUE) {
-      return std::make_unique<Win32PendingFile>(handle, std::move(temporary),
-                                                std::move(system_target));
-    }
-    if (::GetLastError() != ERROR_FILE_EXISTS) ThrowLastError();
-  }
-  ThrowError(ERROR_FILE_EXISTS);
 }
 
 std::unique_ptr<StagingFile> StagingFile::Create(const std::string& path, bool* existed) {

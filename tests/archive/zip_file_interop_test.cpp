@@ -94,7 +94,7 @@ TEST(TZipFileInterop, OthersReadTheArchivesWeWrite) {
     zip.AddFile(entry.name, 0);
     zip.SetUncompressed(zip.Count() - 1, entry.content);
   }
-  zip.SaveToFile(path);
+  test::WriteFile(path, zip.SaveToString());
   ExpectOthersRead(folder, path, Entries());
 }
 
@@ -106,7 +106,7 @@ TEST(TZipFileInterop, OthersReadTheArchivesTheStoreWrites) {
     store.AddEntry(platform::AnsiToUtf8(entry.name), &stream);
   }
   const std::string path = folder.Path("stored.wfpx");
-  store.SaveToZip()->SaveToFile(path);
+  test::WriteFile(path, store.SaveToZip()->SaveToString());
   ExpectOthersRead(folder, path,
                    {Entries()[2], Entries()[3], Entries()[0], Entries()[1], Entries()[4]});
 }

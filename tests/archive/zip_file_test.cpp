@@ -110,15 +110,13 @@ TEST(TZipFileSave, WritesTheFixedLayoutByteForByte) {
   EXPECT_EQ(zip.EndRecord().total_entries, 3);
 }
 
-TEST(TZipFileSave, TwoEntriesInAnEmptyFileLieWhereTheLayoutPutsThem) {
-  test::TempFolder folder;
-  const std::string path = folder.Path("two.wfpx");
+TEST(TZipFileSave, TwoEntriesSavedAloneLieWhereTheLayoutPutsThem) {
   TZipFile zip;
   zip.AddFile("a", 0);
   zip.SetUncompressed(0, "first");
   zip.AddFile("b", 0);
   zip.SetUncompressed(1, "second");
-  zip.SaveToFile(path);
+  const std::string saved = zip.SaveToString();
   const std::uint32_t size_of_a = zip.LocalFiles()[0].compressed_size;
   EXPECT_EQ(zip.FileHeaders()[0].local_header_offset, 0u);
   EXPECT_EQ(zip.FileHeaders()[1].local_header_offset, 31 + size_of_a);
@@ -126,7 +124,7 @@ TEST(TZipFileSave, TwoEntriesInAnEmptyFileLieWhereTheLayoutPutsThem) {
             31 + size_of_a + 31 + zip.LocalFiles()[1].compressed_size);
   EXPECT_EQ(zip.EndRecord().entries_on_disk, 2);
   EXPECT_EQ(zip.EndRecord().comment_length, 0);
-  EXPECT_EQ(test::ReadFile(path), Saved(zip));
+  EXPECT_EQ(saved, Saved(zip));
 }
 
 TEST(TZipFileSave, OffsetsAreAbsolutePositionsInTheStream) {
@@ -150,17 +148,6 @@ TEST(TZipFileSave, OffsetsAreAbsolutePositionsInTheStream) {
   EXPECT_EQ(saved.substr(directory_at + 47 + 12, 8), size_and_offset);
 }
 
-TEST(TZipFileSave, ReplacesAnExistingFile) {
-  test::TempFolder folder;
-  const std::string path = folder.Path("p.wfpx");
-  test::WriteFile(path, std::string(100000, 'x'));
-  TZipFile zip;
-  zip.AddFile("a", 0);
-  zip.SetUncompressed(0, "x");
-  zip.SaveToFile(path);
-  EXPECT_EQ(test::ReadFile(path), Saved(zip));
-}
-
 TEST(TZipFileSave, AStreamThatFailsIsAnError) {
   TZipFile zip;
   zip.AddFile("a", 0);
@@ -173,10 +160,9 @@ TEST(TZipFileSave, AStreamThatFailsIsAnError) {
   }
 }
 
-TEST(TZipFileSave, FilesThatCannotBeOpenedOrCreatedPassOnThePlatformError) {
+TEST(TZipFileLoad, FilesThatCannotBeOpenedPassOnThePlatformError) {
   test::TempFolder folder;
   TZipFile zip;
-  EXPECT_THROW(zip.SaveToFile(folder.Path("missing/p.wfpx")), platform::OsError);
   EXPECT_THROW(zip.LoadFromFile(folder.Path("missing.wfpx")), platform::OsError);
   EXPECT_THROW(zip.LoadFromFile(platform::Utf8FromPath(folder.path())), platform::OsError);
 }
@@ -186,7 +172,7 @@ TEST(TZipFileLoad, ReadsAFileThatAnotherReaderHasOpen) {
   const std::string path = folder.Path("template.wfpx");
   TZipFile saved;
   saved.AddFile("settings.xml", 0);
-  saved.SaveToFile(path);
+  test::WriteFile(path, saved.SaveToString());
   {
     const auto other_reader = platform::HeldFile::Open(path, platform::Sharing::kReaders);
     TZipFile zip;

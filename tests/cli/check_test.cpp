@@ -82,7 +82,7 @@ void RemoveEntry(const std::string& project, const std::string& name) {
   archive::TQFichMag store;
   store.LoadFromZip(archive);
   store.DeleteEntry(name);
-  store.SaveToZip()->SaveToFile(project);
+  test::WriteFile(project, store.SaveToZip()->SaveToString());
 }
 
 class CheckTest : public ::testing::Test {

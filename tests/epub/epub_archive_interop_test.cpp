@@ -8,6 +8,7 @@
 
 #include "epub/zip/epub_archive.h"
 #include "platform/platform.h"
+#include "tests/support/collected_output.h"
 #include "tests/support/shell.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/zip_builder.h"
@@ -70,11 +71,9 @@ class EpubArchiveInteropTest : public ::testing::Test {
     for (const BookFile& file : files) {
       SCOPED_TRACE(file.name);
       EXPECT_EQ(archive.Read(file.name), file.content);
-      const std::string target = folder_.Path("out.bin");
-      auto out = platform::PendingFile::Create(target);
-      archive.ReadInto(file.name, *out);
-      out->Commit();
-      EXPECT_EQ(test::ReadFile(target), file.content);
+      test::CollectedOutput out;
+      archive.ReadInto(file.name, out);
+      EXPECT_EQ(out.bytes, file.content);
     }
   }
 

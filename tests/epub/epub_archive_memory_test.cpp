@@ -10,6 +10,7 @@
 #include "epub/zip/epub_archive.h"
 #include "platform/platform.h"
 #include "tests/support/allocation_watch.h"
+#include "tests/support/collected_output.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/zip_builder.h"
 
@@ -30,10 +31,12 @@ class EpubArchiveMemoryTest : public ::testing::Test {
     archive_.Open(path);
   }
 
-  void ReadIntoFile(const std::string& name) {
-    auto out = platform::PendingFile::Create(folder_.Path("out.bin"));
-    archive_.ReadInto(name, *out);
-    out->Commit();
+  // The entry read into an output that keeps nothing: what is allocated is the reader's.
+  // Returns how many bytes it was given.
+  std::uint64_t ReadIntoOutput(const std::string& name) {
+    test::CountedOutput out;
+    archive_.ReadInto(name, out);
+    return out.size;
   }
 
   test::TempFolder folder_;
@@ -50,7 +53,7 @@ TEST_F(EpubArchiveMemoryTest, DeclaredSizesTakeNoMemory) {
   for (const char* name : {"stored", "deflated"}) {
     SCOPED_TRACE(name);
     EXPECT_LT(test::LargestAllocationOf([&] { EXPECT_EQ(archive_.Read(name), "tiny"); }), kMiB);
-    EXPECT_LT(test::LargestAllocationOf([&] { ReadIntoFile(name); }), kMiB);
+    EXPECT_LT(test::LargestAllocationOf([&] { ReadIntoOutput(name); }), kMiB);
   }
 }
 
@@ -64,8 +67,9 @@ TEST_F(EpubArchiveMemoryTest, ReadIntoStreamsLargeEntriesInPieces) {
   content = std::string();
   for (const char* name : {"stored", "deflated"}) {
     SCOPED_TRACE(name);
-    EXPECT_LT(test::LargestAllocationOf([&] { ReadIntoFile(name); }), 2 * kMiB);
-    EXPECT_EQ(std::filesystem::file_size(folder_.Path("out.bin")), 40'000'000u);
+    std::uint64_t size = 0;
+    EXPECT_LT(test::LargestAllocationOf([&] { size = ReadIntoOutput(name); }), 2 * kMiB);
+    EXPECT_EQ(size, 40'000'000u);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/platform.h"
+#include "tests/support/collected_output.h"
 #include "tests/support/system_codes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/zip_builder.h"
@@ -84,15 +85,11 @@ class EpubArchiveTest : public ::testing::Test {
     return path;
   }
 
-  // The entry's data as ReadInto writes it to a file.
-  std::string ReadThroughFile(const EpubArchive& archive, const std::string& name) {
-    const std::string target = folder_.Path("out.bin");
-    auto out = platform::PendingFile::Create(target);
-    archive.ReadInto(name, *out);
-    out->Commit();
-    std::string data = test::ReadFile(target);
-    std::filesystem::remove(target);
-    return data;
+  // The entry's data as ReadInto hands it to an output.
+  std::string ReadThroughOutput(const EpubArchive& archive, const std::string& name) {
+    test::CollectedOutput out;
+    archive.ReadInto(name, out);
+    return std::move(out.bytes);
   }
 
   TempFolder folder_;
@@ -130,7 +127,7 @@ TEST_F(EpubArchiveTest, ReadsEntryDataStoredOrDeflatedWithOrWithoutDescriptor) {
     archive.Open(WriteBook(zip.Bytes()));
     EXPECT_TRUE(archive.Contains("entry"));
     EXPECT_EQ(archive.Read("entry"), c.content);
-    EXPECT_EQ(ReadThroughFile(archive, "entry"), c.content);
+    EXPECT_EQ(ReadThroughOutput(archive, "entry"), c.content);
     EXPECT_EQ(archive.Read("first"), "before");
     EXPECT_EQ(archive.Read("last"), "after");
   }
@@ -531,7 +528,7 @@ TEST_F(EpubArchiveTest, ReadFailuresCarryTheReadersMessages) {
     LocalHeader header;
     EXPECT_EQ(MessageOf([&] { archive.Read(c.name); }), c.message);
     EXPECT_EQ(MessageOf([&] { archive.Read(c.name, header); }), c.message);
-    EXPECT_EQ(MessageOf([&] { ReadThroughFile(archive, c.name); }), c.message);
+    EXPECT_EQ(MessageOf([&] { ReadThroughOutput(archive, c.name); }), c.message);
     // The archive stays usable.
     EXPECT_EQ(archive.Read("trailer"), "last");
   }
@@ -550,14 +547,14 @@ TEST_F(EpubArchiveTest, ReadingWithoutAnOpenArchiveFails) {
   EpubArchive archive;
   EXPECT_FALSE(archive.IsOpen());
   EXPECT_EQ(MessageOf([&] { archive.Read("mimetype"); }), "File must be open for reading");
-  EXPECT_EQ(MessageOf([&] { ReadThroughFile(archive, "mimetype"); }),
+  EXPECT_EQ(MessageOf([&] { ReadThroughOutput(archive, "mimetype"); }),
             "File must be open for reading");
   archive.Open(WriteBook(SmallBook().Bytes()));
   archive.Close();
   EXPECT_EQ(MessageOf([&] { archive.Read("mimetype"); }), "File must be open for reading");
 }
 
-TEST_F(EpubArchiveTest, ReadIntoLeavesNoFileForADamagedEntry) {
+TEST_F(EpubArchiveTest, ReadIntoFailsOnADamagedEntryAfterWritingPieces) {
   // Level 0 writes stored blocks: a byte of flags, then the length and its complement. Damage the
   // complement of the sixth block, so that several pieces are written before the failure.
   const std::string content = RandomBytes(400'000);
@@ -570,12 +567,11 @@ TEST_F(EpubArchiveTest, ReadIntoLeavesNoFileForADamagedEntry) {
   damaged.local.method = damaged.central.method = kDeflated;
   EpubArchive archive;
   archive.Open(WriteBook(zip.Bytes()));
-  const std::size_t files_before = folder_.FileCount();
-  {
-    auto out = platform::PendingFile::Create(folder_.Path("damaged.xhtml"));
-    EXPECT_EQ(MessageOf([&] { archive.ReadInto("damaged", *out); }), "data error");
-  }
-  EXPECT_EQ(folder_.FileCount(), files_before);
+  test::CollectedOutput out;
+  EXPECT_EQ(MessageOf([&] { archive.ReadInto("damaged", out); }), "data error");
+  EXPECT_GT(out.bytes.size(), 0u);
+  EXPECT_LT(out.bytes.size(), content.size());
+  EXPECT_EQ(out.bytes, content.substr(0, out.bytes.size()));
 }
 
 // The directory's CRC-32 decides: every road to the file is checked, whole documents are not.
@@ -598,15 +594,11 @@ TEST_F(EpubArchiveTest, ReadIntoRefusesDataThatDoesNotMatchItsCrc) {
     zip.Add("local header disagrees", c.content, c.method).local.crc32 ^= 1;
     EpubArchive archive;
     archive.Open(WriteBook(zip.Bytes()));
-    EXPECT_EQ(ReadThroughFile(archive, "good"), c.content);
-    EXPECT_EQ(ReadThroughFile(archive, "local header disagrees"), c.content);
-    const std::size_t files_before = folder_.FileCount();
-    {
-      auto out = platform::PendingFile::Create(folder_.Path("bad.xhtml"));
-      EXPECT_EQ(MessageOf([&] { archive.ReadInto("OEBPS/bad.xhtml", *out); }),
-                "CRC Error in \"OEBPS/bad.xhtml\"");
-    }
-    EXPECT_EQ(folder_.FileCount(), files_before);
+    EXPECT_EQ(ReadThroughOutput(archive, "good"), c.content);
+    EXPECT_EQ(ReadThroughOutput(archive, "local header disagrees"), c.content);
+    test::CollectedOutput out;
+    EXPECT_EQ(MessageOf([&] { archive.ReadInto("OEBPS/bad.xhtml", out); }),
+              "CRC Error in \"OEBPS/bad.xhtml\"");
     EXPECT_EQ(archive.Read("OEBPS/bad.xhtml"), c.content);
   }
 }

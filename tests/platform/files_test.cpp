@@ -41,7 +41,7 @@ TEST(HeldFile, SharingWithReadersAdmitsReadersOnly) {
     auto second = HeldFile::Open(path, Sharing::kReaders);
     EXPECT_EQ(second->Size(), 10u);
     EXPECT_THROW(HeldFile::Open(path), OsError);
-    EXPECT_THROW(PendingFile::Create(path), OsError);
+    EXPECT_THROW(CheckReplaceable(path), OsError);
   }
   {
     auto exclusive = HeldFile::Open(path);
@@ -55,69 +55,6 @@ TEST(HeldFile, MissingFileAndFolderAreRefused) {
   TempFolder folder;
   EXPECT_THROW(HeldFile::Open(folder.Path("missing")), OsError);
   EXPECT_THROW(HeldFile::Open(Utf8FromPath(folder.path())), OsError);
-}
-
-TEST(PendingFile, NewFileAppearsOnlyWhenCommitted) {
-  TempFolder folder;
-  const std::string target = folder.Path("new.txt");
-  {
-    auto file = PendingFile::Create(target);
-    file->Write("abc", 3);
-  }
-  EXPECT_FALSE(std::filesystem::exists(target));
-  auto file = PendingFile::Create(target);
-  file->Write("abc", 3);
-  file->Commit();
-  EXPECT_EQ(ReadFile(target), "abc");
-  EXPECT_EQ(folder.FileCount(), 1u);
-}
-
-TEST(PendingFile, ExistingFileIsUntouchedUntilCommit) {
-  TempFolder folder;
-  const std::string target = folder.Path("old.txt");
-  WriteFile(target, "earlier");
-  {
-    auto file = PendingFile::Create(target);
-    file->Write("later", 5);
-  }
-  EXPECT_EQ(ReadFile(target), "earlier");
-  EXPECT_EQ(folder.FileCount(), 1u);  // no temporary left behind
-  auto file = PendingFile::Create(target);
-  file->Write("later", 5);
-  file->Commit();
-  EXPECT_EQ(ReadFile(target), "later");
-  EXPECT_EQ(folder.FileCount(), 1u);
-}
-
-TEST(PendingFile, AHeldFileIsNotReplaced) {
-  TempFolder folder;
-  const std::string target = folder.Path("book.epub");
-  WriteFile(target, "the book");
-  auto held = HeldFile::Open(target);
-  EXPECT_THROW(PendingFile::Create(target), OsError);
-  held.reset();  // on Windows even reading waits for the hold to end
-  EXPECT_EQ(ReadFile(target), "the book");
-  auto file = PendingFile::Create(target);
-  file->Write("x", 1);
-  file->Commit();
-  EXPECT_EQ(ReadFile(target), "x");
-}
-
-TEST(PendingFile, FolderInTheWayFailsAtCommitAndLeavesNothing) {
-  TempFolder folder;
-  const std::string target = folder.Path("dir");
-  std::filesystem::create_directory(target);
-  std::unique_ptr<PendingFile> file;
-  try {
-    file = PendingFile::Create(target);
-    file->Write("x", 1);
-    file->Commit();
-    FAIL() << "a folder was replaced by a file";
-  } catch (const OsError&) {
-  }
-  file.reset();
-  EXPECT_TRUE(std::filesystem::is_directory(target));
-  EXPECT_EQ(folder.FileCount(), 1u);
 }
 
 // The renames of a commit: a new name never replaces what is there, files or folders; a file

@@ -9,11 +9,14 @@
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 #include "archive/QFichMag.h"
 #include "archive/QFichMagZip.h"
-#include "archive/text_helpers.h"
+#include "commit/place_hold.h"
+#include "commit/transaction.h"
 #include "epub/open_epub.h"
+#include "platform/text_helpers.h"
 #include "project/builtin_template.h"
 #include "tests/support/epub_builder.h"
 #include "tests/support/fake_guids.h"
@@ -27,22 +30,15 @@ namespace lintwick::project {
 namespace {
 
 namespace fs = std::filesystem;
-using archive::ReplaceAll;
 using archive::TQFichMag;
 using archive::TZipFile;
+using platform::ReplaceAll;
 using test::EpubBuilder;
 using test::Item;
 using test::Quoted;
 using test::ReadFile;
 using test::TempFolder;
 using test::WriteFile;
-
-class RecordingPrompter : public BuilderPrompter {
- public:
-  void ShowError(const std::string& message) override { shown += "error: " + message; }
-  void ShowFatalError(const std::string& message) override { shown += "fatal: " + message; }
-  std::string shown;
-};
 
 // The entries of an archive, by name.
 std::map<std::string, std::string> Entries(const std::string& archive_bytes) {
@@ -110,18 +106,40 @@ class BuilderTest : public ::testing::Test {
         "</manifest><spine><itemref idref=\"cover\"/><itemref idref=\"ch01\"/></spine></package>");
   }
 
-  // Builds; the outcome is "" when written, else what was shown or raised.
-  std::string Build() {
-    BuilderServices services{
-        clock_,    guids_,
-        prompter_, BuiltinTemplate(),
-        app_data_, [this](std::string_view path) { return WeftpressView(path); }};
+  // Writes the project as a conversion does: the builder prepared, the project staged beside
+  // its place and, when `commit`, committed. The outcome is "" when written; for a template that
+  // cannot serve, "error: " or "fatal: " (its kind) and the message; else "raised: " and the
+  // message.
+  std::string Build(bool commit = true) {
+    BuilderServices services{clock_, guids_, BuiltinTemplate(), app_data_,
+                             [this](std::string_view path) { return WeftpressView(path); }};
     try {
-      if (BuildProject(book_, inputs_, services)) return "";
+      ProjectBuilder builder(inputs_, services);
+      builder.Prepare();
+      const commit::PlaceHold hold(book_.file_name, inputs_.source_folder, inputs_.project_path);
+      commit::Transaction transaction(hold);
+      builder.Write(book_, transaction);
+      if (commit) transaction.Commit();
+      return "";
+    } catch (const TemplateFailure& failure) {
+      const char* kind = failure.kind() == FailureKind::kFatalError ? "fatal: " : "error: ";
+      return kind + std::string(failure.what());
     } catch (const std::exception& error) {
       return std::string("raised: ") + error.what();
     }
-    return prompter_.shown;
+  }
+
+  // The names in the test's folder, at any depth, that a run writes beside its places: none may
+  // stay after a run.
+  std::vector<std::string> RunsLeftovers() const {
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(folder_.path())) {
+      const std::string name = platform::Utf8FromPath(entry.path().filename());
+      for (const char* mark : {".lwtmp", ".lwjournal", ".lwlock"}) {
+        if (name.find(mark) != std::string::npos) left.push_back(name);
+      }
+    }
+    return left;
   }
 
   // Weftpress's view of the test's folder, as Wine gives it where drive C: leads to the folder
@@ -144,7 +162,6 @@ class BuilderTest : public ::testing::Test {
   ProjectInputs inputs_;
   test::FixedClock clock_;
   test::CountingGuids guids_;
-  RecordingPrompter prompter_;
   std::string app_data_ = folder_.Path("appdata");
   std::set<std::string> unreachable_;
 };
@@ -313,6 +330,9 @@ TEST_F(BuilderTest, TemplateChoiceAndItsFailures) {
   bomb.AddDeflatedZeros("settings.xml", 2200 * 1000 * 1000ull);
   WriteFile(folder_.Path("bomb.wfpx"), bomb.Bytes());
   fs::create_directories(folder_.Path("a-folder.wfpx"));
+  // Larger than a project archive may be: it is not even read.
+  WriteFile(folder_.Path("beyond-64-MiB.wfpx"), "");
+  fs::resize_file(platform::PathFromUtf8(folder_.Path("beyond-64-MiB.wfpx")), 64 * 1024 * 1024 + 1);
 
   const std::pair<std::string, std::string> cases[] = {
       {"", ""},
@@ -321,6 +341,9 @@ TEST_F(BuilderTest, TemplateChoiceAndItsFailures) {
        "raised: The template file \"" + folder_.Path("missing.wfpx") + "\" was not found."},
       {folder_.Path("a-folder.wfpx"),
        "raised: The template file \"" + folder_.Path("a-folder.wfpx") + "\" was not found."},
+      {folder_.Path("beyond-64-MiB.wfpx"),
+       "error: The file \"" + folder_.Path("beyond-64-MiB.wfpx") +
+           "\" is larger than 64 MiB, more than a project archive may be"},
       {folder_.Path("not-a-zip.wfpx"), "fatal: Error: this project file is invalid (error: 0A)"},
       {folder_.Path("no-mainsettings.wfpx"),
        "fatal: Error: this project file is invalid (error: 0A)"},
@@ -349,7 +372,6 @@ TEST_F(BuilderTest, TemplateChoiceAndItsFailures) {
   };
   for (const auto& [template_path, outcome] : cases) {
     fs::remove(inputs_.project_path);
-    prompter_.shown.clear();
     inputs_.template_path = template_path;
     EXPECT_EQ(Build(), outcome) << template_path;
     EXPECT_EQ(fs::exists(inputs_.project_path), outcome.empty()) << template_path;
@@ -439,6 +461,56 @@ TEST_F(BuilderTest, AFailedSaveLeavesTheEarlierFileAsItWas) {
   for (const auto& entry : fs::directory_iterator(folder_.path())) {
     EXPECT_EQ(platform::Utf8FromPath(entry.path()).find(".lwtmp"), std::string::npos)
         << entry.path();
+  }
+}
+
+// The project takes its place only at the commit: before it, neither a new project nor one over
+// an earlier file is there, and a run left uncommitted leaves nothing of itself. An earlier file
+// larger than the project, and one whose name no Windows code page spells, are replaced whole.
+TEST_F(BuilderTest, AProjectTakesItsPlaceOnlyAtTheCommit) {
+  OpenBook();
+  const struct {
+    const char* what;
+    std::string project;
+    std::optional<std::string> earlier;
+  } cases[] = {
+      {"a new project", folder_.Path("MyBook.wfpx"), std::nullopt},
+      {"over a larger file", folder_.Path("MyBook.wfpx"), std::string(100000, 'x')},
+      {"a name beyond the code page", folder_.Path("\xE4\xB8\xAD\xE6\x96\x87.wfpx"), "earlier"},
+  };
+  for (const auto& c : cases) {
+    inputs_.project_path = c.project;
+    fs::remove(platform::PathFromUtf8(c.project));
+    if (c.earlier) WriteFile(c.project, *c.earlier);
+    ASSERT_EQ(Build(/*commit=*/false), "") << c.what;
+    EXPECT_EQ(fs::exists(platform::PathFromUtf8(c.project)), c.earlier.has_value()) << c.what;
+    if (c.earlier) {
+      EXPECT_EQ(ReadFile(c.project), *c.earlier) << c.what;
+    }
+    EXPECT_EQ(RunsLeftovers(), std::vector<std::string>{}) << c.what;
+
+    ASSERT_EQ(Build(), "") << c.what;
+    EXPECT_EQ(Project().at("files.xml"),
+              "<?xml version=\"1.0\" encoding=\"windows-1252\"?><wffiles><root></root></wffiles>")
+        << c.what;
+    EXPECT_EQ(RunsLeftovers(), std::vector<std::string>{}) << c.what;
+  }
+}
+
+// A project that no file can be created for is refused before anything is written: its folder
+// is missing, or a folder stands at its name.
+TEST_F(BuilderTest, AProjectThatCannotBeCreatedIsRefusedBeforeAnythingIsWritten) {
+  OpenBook();
+  fs::create_directories(folder_.Path("a-folder.wfpx/inside"));
+  for (const std::string& project :
+       {folder_.Path("missing/MyBook.wfpx"), folder_.Path("a-folder.wfpx")}) {
+    inputs_.project_path = project;
+    const std::string outcome = Build();
+    EXPECT_TRUE(outcome.starts_with("raised: Cannot create file \"" + project + "\". ")) << outcome;
+    EXPECT_FALSE(fs::exists(folder_.Path("missing"))) << project;
+    EXPECT_TRUE(fs::is_directory(folder_.Path("a-folder.wfpx/inside"))) << project;
+    EXPECT_FALSE(fs::exists(inputs_.source_folder)) << project;
+    EXPECT_EQ(RunsLeftovers(), std::vector<std::string>{}) << project;
   }
 }
 

@@ -1,7 +1,9 @@
-// Builds zip archives in memory for tests. Add() fills an entry's local and central headers
-// consistently; every field stays public, so a malformed archive is one assignment away, and
-// Bytes() lays out whatever the records then say. Offsets, counts and directory size that are
-// left unset are computed from the layout.
+// Builds zip archives in memory for tests, written from the zip format's description of its
+// records (the application note's local file header, central directory file header, end of
+// central directory record and their zip64 forms), independently of the code under test. Add()
+// fills an entry's local and central headers consistently; every field stays public, so a
+// malformed archive is one assignment away, and Bytes() lays out whatever the records then say.
+// Offsets, counts and directory size that are left unset are computed from the layout.
 #pragma once
 
 #include <zlib.h>
@@ -37,6 +39,21 @@ inline void PutU32(std::string& out, std::uint64_t value) {
 inline void PutU64(std::string& out, std::uint64_t value) {
   PutU32(out, value & 0xffffffff);
   PutU32(out, value >> 32);
+}
+
+// One field of a record: its width in bytes, as the format gives it, and its value.
+struct Field {
+  int width;
+  std::uint64_t value;
+};
+
+// A record's fields in the format's order, each little-endian in its width.
+inline void PutRecord(std::string& out, std::initializer_list<Field> fields) {
+  for (const Field& field : fields) {
+    for (int byte = 0; byte < field.width; ++byte) {
+      out += static_cast<char>((field.value >> (8 * byte)) & 0xff);
+    }
+  }
 }
 
 // Raw deflate (no zlib header or trailer), as zip stores it.
@@ -256,31 +273,39 @@ class ZipBuilder {
     const std::uint64_t count = entries_.size();
     const bool zip64 = end_.zip64;
     if (zip64) PutZip64End(out, count, directory_size, directory_offset);
-    PutU32(out, end_.signature);
-    PutU16(out, end_.disk);
-    PutU16(out, end_.directory_disk);
-    PutU16(out, end_.entries_on_disk.value_or(zip64 ? 0xffff : count));
-    PutU16(out, end_.entries.value_or(zip64 ? 0xffff : count));
-    PutU32(out, end_.directory_size.value_or(zip64 ? 0xffffffff : directory_size));
-    PutU32(out, end_.directory_offset.value_or(zip64 ? 0xffffffff : directory_offset));
-    PutU16(out, end_.comment.size());
+    PutRecord(
+        out,
+        {
+            {4, end_.signature},       // end of central dir signature
+            {2, end_.disk},            // number of this disk
+            {2, end_.directory_disk},  // number of the disk with the start of the central directory
+            // total number of entries in the central directory on this disk, and in all
+            {2, end_.entries_on_disk.value_or(zip64 ? 0xffff : count)},
+            {2, end_.entries.value_or(zip64 ? 0xffff : count)},
+            {4, end_.directory_size.value_or(zip64 ? 0xffffffff : directory_size)},
+            // offset of start of central directory with respect to the starting disk number
+            {4, end_.directory_offset.value_or(zip64 ? 0xffffffff : directory_offset)},
+            {2, end_.comment.size()},  // .ZIP file comment length
+        });
     out += end_.comment;
     return out;
   }
 
  private:
   static void PutLocal(std::string& out, const LocalHeader& local) {
-    PutU32(out, local.signature);
-    PutU16(out, local.version_needed);
-    PutU16(out, local.flags);
-    PutU16(out, local.method);
-    PutU16(out, local.time);
-    PutU16(out, local.date);
-    PutU32(out, local.crc32);
-    PutU32(out, local.compressed_size);
-    PutU32(out, local.uncompressed_size);
-    PutU16(out, local.name.size());
-    PutU16(out, local.extra.size());
+    PutRecord(out, {
+                       {4, local.signature},          // local file header signature
+                       {2, local.version_needed},     // version needed to extract
+                       {2, local.flags},              // general purpose bit flag
+                       {2, local.method},             // compression method
+                       {2, local.time},               // last mod file time
+                       {2, local.date},               // last mod file date
+                       {4, local.crc32},              // crc-32
+                       {4, local.compressed_size},    // compressed size
+                       {4, local.uncompressed_size},  // uncompressed size
+                       {2, local.name.size()},        // file name length
+                       {2, local.extra.size()},       // extra field length
+                   });
     out += local.name;
     out += local.extra;
   }
@@ -293,23 +318,25 @@ class ZipBuilder {
                           central.extra
                     : central.extra;
     const auto wide = [&](std::uint64_t value) { return entry.zip64 ? 0xffffffff : value; };
-    PutU32(out, central.signature);
-    PutU16(out, central.version_made_by);
-    PutU16(out, central.version_needed);
-    PutU16(out, central.flags);
-    PutU16(out, central.method);
-    PutU16(out, central.time);
-    PutU16(out, central.date);
-    PutU32(out, central.crc32);
-    PutU32(out, wide(central.compressed_size));
-    PutU32(out, wide(central.uncompressed_size));
-    PutU16(out, central.name.size());
-    PutU16(out, extra.size());
-    PutU16(out, central.comment.size());
-    PutU16(out, central.disk_start);
-    PutU16(out, central.internal_attributes);
-    PutU32(out, central.external_attributes);
-    PutU32(out, wide(offset));
+    PutRecord(out, {
+                       {4, central.signature},                // central file header signature
+                       {2, central.version_made_by},          // version made by
+                       {2, central.version_needed},           // version needed to extract
+                       {2, central.flags},                    // general purpose bit flag
+                       {2, central.method},                   // compression method
+                       {2, central.time},                     // last mod file time
+                       {2, central.date},                     // last mod file date
+                       {4, central.crc32},                    // crc-32
+                       {4, wide(central.compressed_size)},    // compressed size
+                       {4, wide(central.uncompressed_size)},  // uncompressed size
+                       {2, central.name.size()},              // file name length
+                       {2, extra.size()},                     // extra field length
+                       {2, central.comment.size()},           // file comment length
+                       {2, central.disk_start},               // disk number start
+                       {2, central.internal_attributes},      // internal file attributes
+                       {4, central.external_attributes},      // external file attributes
+                       {4, wide(offset)},                     // relative offset of local header
+                   });
     out += central.name;
     out += extra;
     out += central.comment;
@@ -318,20 +345,26 @@ class ZipBuilder {
   static void PutZip64End(std::string& out, std::uint64_t count, std::uint64_t directory_size,
                           std::uint64_t directory_offset) {
     const std::uint64_t record_offset = out.size();
-    PutU32(out, 0x06064b50);
-    PutU64(out, 44);  // the record's size after this field
-    PutU16(out, 45);
-    PutU16(out, 45);
-    PutU32(out, 0);
-    PutU32(out, 0);
-    PutU64(out, count);
-    PutU64(out, count);
-    PutU64(out, directory_size);
-    PutU64(out, directory_offset);
-    PutU32(out, 0x07064b50);  // the locator
-    PutU32(out, 0);
-    PutU64(out, record_offset);
-    PutU32(out, 1);
+    PutRecord(out, {
+                       {4, 0x06064b50},  // zip64 end of central dir signature
+                       {8, 44},     // size of zip64 end of central directory record (after this)
+                       {2, 45},     // version made by
+                       {2, 45},     // version needed to extract
+                       {4, 0},      // number of this disk
+                       {4, 0},      // number of the disk with the start of the central directory
+                       {8, count},  // total number of entries in the central directory on this disk
+                       {8, count},  // total number of entries in the central directory
+                       {8, directory_size},    // size of the central directory
+                       {8, directory_offset},  // offset of start of central directory
+                   });
+    PutRecord(
+        out,
+        {
+            {4, 0x07064b50},     // zip64 end of central dir locator signature
+            {4, 0},              // number of the disk with the start of the zip64 end record
+            {8, record_offset},  // relative offset of the zip64 end of central directory record
+            {4, 1},              // total number of disks
+        });
   }
 
   std::deque<Entry> entries_;  // a deque, so that references from Add stay valid

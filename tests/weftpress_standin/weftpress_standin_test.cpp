@@ -89,7 +89,7 @@ void ChangeEntry(const std::string& project, const std::string& name,
   store.GetEntry(name, old_bytes);
   std::istringstream new_bytes(change(old_bytes.str()));
   store.AddEntry(name, &new_bytes);
-  store.SaveToZip()->SaveToFile(project);
+  WriteFile(project, store.SaveToZip()->SaveToString());
 }
 
 // A book in a folder whose name has a blank and a letter outside ASCII, converted by

@@ -10,10 +10,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "epub/open_epub.h"
 #include "epub/extraction/progress.h"
+#include "epub/open_epub.h"
 #include "platform/platform.h"
-#include "project/build_project.h"
 #include "project/builtin_template.h"
 #include "project/convert_book.h"
 #include "tests/support/fake_guids.h"
@@ -26,12 +25,6 @@ namespace lintwick::project {
 namespace {
 
 using std::chrono::milliseconds;
-
-class NoBoxes : public BuilderPrompter {
- public:
-  void ShowError(const std::string& message) override { ADD_FAILURE() << message; }
-  void ShowFatalError(const std::string& message) override { ADD_FAILURE() << message; }
-};
 
 // The extraction's progress, which takes the hold on `held` at the last page.
 class HoldAtTheLastPage : public epub::ProgressIndicator {
@@ -53,7 +46,7 @@ class HoldAtTheLastPage : public epub::ProgressIndicator {
 };
 
 // Converts the book as lintwick-cli does, with its proposed paths.
-bool Convert(const std::string& book_path, epub::ProgressIndicator& progress) {
+void Convert(const std::string& book_path, epub::ProgressIndicator& progress) {
   epub::Book book;
   const epub::OpenEpubResult proposed = epub::OpenEpub(book, book_path);
   ProjectInputs inputs;
@@ -63,9 +56,8 @@ bool Convert(const std::string& book_path, epub::ProgressIndicator& progress) {
   inputs.source_folder = proposed.source_folder;
   const test::FixedClock clock;
   test::FixedGuids guids;
-  NoBoxes prompter;
-  BuilderServices services{clock, guids, prompter, BuiltinTemplate(), "", platform::WeftpressPath};
-  return ConvertBook(book, inputs, services, {progress});
+  BuilderServices services{clock, guids, BuiltinTemplate(), "", platform::WeftpressPath};
+  ConvertBook(book, inputs, services, {progress});
 }
 
 class HeldDuringCommitTest : public ::testing::Test {
@@ -73,7 +65,7 @@ class HeldDuringCommitTest : public ::testing::Test {
   void SetUp() override {
     test::WriteThreePageBook(book_, "first");
     epub::NoProgress quiet;
-    ASSERT_TRUE(Convert(book_, quiet));
+    ASSERT_NO_THROW(Convert(book_, quiet));
     test::WriteThreePageBook(book_, "second");
   }
 
@@ -84,7 +76,7 @@ class HeldDuringCommitTest : public ::testing::Test {
 
 TEST_F(HeldDuringCommitTest, HeldForAMomentTheConversionWaitsAndSucceeds) {
   HoldAtTheLastPage progress(held_, milliseconds(300));
-  EXPECT_TRUE(Convert(book_, progress));
+  EXPECT_NO_THROW(Convert(book_, progress));
   ASSERT_NE(progress.holder(), nullptr) << "the extraction never reported its last page";
   for (const char* page :
        {"BookSource/Text/a.xhtml", "BookSource/Text/m.xhtml", "BookSource/z.xhtml"}) {
@@ -97,7 +89,7 @@ TEST_F(HeldDuringCommitTest, HeldForAMomentTheConversionWaitsAndSucceeds) {
 TEST_F(HeldDuringCommitTest, HeldForAMomentWhenTheConversionChecksItWaitsAndSucceeds) {
   test::FileHolder holder(held_, FILE_SHARE_READ, milliseconds(300));
   epub::NoProgress quiet;
-  EXPECT_TRUE(Convert(book_, quiet));
+  EXPECT_NO_THROW(Convert(book_, quiet));
   EXPECT_EQ(test::ReadFile(held_).substr(0, 7), "second ");
 }
 

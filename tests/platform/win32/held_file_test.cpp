@@ -11,7 +11,6 @@
 namespace lintwick::platform {
 namespace {
 
-using test::ReadFile;
 using test::TempFolder;
 using test::WriteFile;
 
@@ -64,18 +63,6 @@ TEST(Win32HeldFile, ReadsAndKnowsItselfUnderAnotherSpelling) {
   WriteFile(folder.Path("other.epub"), "0123456789");
   EXPECT_FALSE(held->IsSameFile(folder.Path("other.epub")));
   EXPECT_FALSE(held->IsSameFile(folder.Path("missing.epub")));
-}
-
-TEST(Win32PendingFile, ReplacesAFileWhoseNameTheCodePageCannotSpell) {
-  TempFolder folder;
-  const std::string target = folder.Path("\xE4\xB8\xAD\xE6\x96\x87.wfpx");
-  WriteFile(target, "earlier");
-  auto file = PendingFile::Create(target);
-  file->Write("later", 5);
-  EXPECT_EQ(ReadFile(target), "earlier");
-  file->Commit();
-  EXPECT_EQ(ReadFile(target), "later");
-  EXPECT_EQ(folder.FileCount(), 1u);
 }
 
 TEST(Win32Folders, CreatesFoldersWhoseNameTheCodePageCannotSpell) {

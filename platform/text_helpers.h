@@ -1,5 +1,5 @@
-// Text routines shared by the EPUB reader and the project builder: a comparison with letter case
-// folded by a fixed table, and replacing every occurrence of a pattern.
+// Text routines that need no system, shared by the layers above: a comparison with letter case
+// folded by a fixed table, replacing every occurrence of a pattern, and lower-casing ASCII.
 #pragma once
 
 #include <array>
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace lintwick::archive {
+namespace lintwick::platform {
 
 // Case folding of the UTF-16 code units below 256: ASCII and the Windows-1252 letters.
 extern const std::array<std::uint8_t, 256> FoldTable;
@@ -18,9 +18,17 @@ std::int32_t CompareTextFold(std::u16string_view s1, std::u16string_view s2);
 // The same on UTF-8 texts, compared as their UTF-16 forms.
 std::int32_t CompareTextFold(std::string_view s1, std::string_view s2);
 
+// How a pattern matches: byte for byte, or with the letters A to Z matching either case.
+enum class LetterCase { kExact, kIgnoreAscii };
+
 // Replaces every occurrence of `old_pattern` in `s`, left to right, never searching inserted
 // text again. Returns whether anything was replaced. Works on UTF-8 as on UTF-16: a byte match
 // of valid UTF-8 always falls on character boundaries.
-bool ReplaceAll(std::string& s, std::string_view old_pattern, std::string_view new_pattern);
+bool ReplaceAll(std::string& s, std::string_view old_pattern, std::string_view new_pattern,
+                LetterCase letter_case = LetterCase::kExact);
 
-}  // namespace lintwick::archive
+// The text with the letters A to Z lower-cased and every other byte as it is: the same folding
+// whatever the user's locale (no dotless i), for keys that must not depend on it.
+std::string AsciiLowerCase(std::string_view text);
+
+}  // namespace lintwick::platform

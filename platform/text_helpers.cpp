@@ -1,10 +1,24 @@
-#include "archive/text_helpers.h"
+#include "platform/text_helpers.h"
 
 #include <algorithm>
 
 #include "platform/unicode.h"
 
-namespace lintwick::archive {
+namespace lintwick::platform {
+
+namespace {
+
+// Where `pattern` first occurs in `s` at or after `from`; npos when nowhere.
+std::size_t Find(std::string_view s, std::string_view pattern, std::size_t from,
+                 LetterCase letter_case) {
+  if (letter_case == LetterCase::kExact) return s.find(pattern, from);
+  for (std::size_t at = from; at + pattern.size() <= s.size(); ++at) {
+    if (AsciiEqualIgnoreCase(s.substr(at, pattern.size()), pattern)) return at;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
 
 const std::array<std::uint8_t, 256> FoldTable = [] {
   std::array<std::uint8_t, 256> table{};
@@ -35,12 +49,13 @@ std::int32_t CompareTextFold(std::u16string_view s1, std::u16string_view s2) {
 }
 
 std::int32_t CompareTextFold(std::string_view s1, std::string_view s2) {
-  return CompareTextFold(platform::Utf8ToUtf16(s1), platform::Utf8ToUtf16(s2));
+  return CompareTextFold(Utf8ToUtf16(s1), Utf8ToUtf16(s2));
 }
 
-bool ReplaceAll(std::string& s, std::string_view old_pattern, std::string_view new_pattern) {
+bool ReplaceAll(std::string& s, std::string_view old_pattern, std::string_view new_pattern,
+                LetterCase letter_case) {
   if (old_pattern.empty() || s.empty()) return false;
-  std::size_t found = s.find(old_pattern);
+  std::size_t found = Find(s, old_pattern, 0, letter_case);
   if (found == std::string::npos) return false;
   std::string result;
   result.reserve(s.size());
@@ -49,11 +64,17 @@ bool ReplaceAll(std::string& s, std::string_view old_pattern, std::string_view n
     result.append(s, from, found - from);
     result.append(new_pattern);
     from = found + old_pattern.size();
-    found = s.find(old_pattern, from);
+    found = Find(s, old_pattern, from, letter_case);
   }
   result.append(s, from, std::string::npos);
   s = std::move(result);
   return true;
 }
 
-}  // namespace lintwick::archive
+std::string AsciiLowerCase(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) c = AsciiLower(c);
+  return lowered;
+}
+
+}  // namespace lintwick::platform

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "archive/text_helpers.h"
+#include <string>
+#include <utility>
 
-namespace lintwick::archive {
+#include "platform/text_helpers.h"
+
+namespace lintwick::platform {
 namespace {
 
 struct CompareCase {
@@ -71,5 +74,37 @@ TEST(ReplaceAll, ReplacesLeftToRightWithoutRescanning) {
   }
 }
 
+// The letters A to Z match either case; every other byte, those of other letters included,
+// only itself.
+TEST(ReplaceAll, IgnoringAsciiCaseMatchesOnlyTheLettersAToZEitherWay) {
+  const ReplaceCase cases[] = {
+      {"A.EPUB", ".epub", ".wfpx", "A.wfpx", true},
+      {"D:\\my.Epub.files\\Book.ePub", ".epub", ".exe", "D:\\my.exe.files\\Book.exe", true},
+      {"AAAAA", "aa", "b", "bbA", true},
+      {"Book.wfpx", ".epub", ".exe", "Book.wfpx", false},
+      {"\xC3\x89t\xC3\xA9", "\xC3\xA9", "e", "\xC3\x89te", true},  // "É" is not "é"
+      {"[]", "{}", "x", "[]", false},  // "[" and "{" are 0x20 apart, as letters are
+      {"", "a", "b", "", false},
+      {"banana", "", "y", "banana", false},
+  };
+  for (const auto& c : cases) {
+    std::string s = c.s;
+    EXPECT_EQ(ReplaceAll(s, c.old_pattern, c.new_pattern, LetterCase::kIgnoreAscii), c.replaced)
+        << c.s;
+    EXPECT_EQ(s, c.expected) << c.s;
+  }
+}
+
+TEST(AsciiLowerCase, LowersTheLettersAToZAndNothingElse) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"OEBPS/Text/Ch1.XHTML", "oebps/text/ch1.xhtml"},
+      {"ITEM-ID_42", "item-id_42"},                // "I" is "i" in every locale here
+      {"@[`{", "@[`{"},                            // the neighbours of the letters
+      {"\xC3\x89T\xC3\xA9", "\xC3\x89t\xC3\xA9"},  // "É" stays
+      {"", ""},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(AsciiLowerCase(text), expected) << text;
+}
+
 }  // namespace
-}  // namespace lintwick::archive
+}  // namespace lintwick::platform
