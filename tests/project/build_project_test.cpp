@@ -466,7 +466,7 @@ TEST_F(BuilderTest, AFailedSaveLeavesTheEarlierFileAsItWas) {
 
 // The project takes its place only at the commit: before it, neither a new project nor one over
 // an earlier file is there, and a run left uncommitted leaves nothing of itself. An earlier file
-// larger than the project, and one whose name no Windows code page spells, are replaced whole.
+// larger than the project is replaced whole.
 TEST_F(BuilderTest, AProjectTakesItsPlaceOnlyAtTheCommit) {
   OpenBook();
   const struct {
@@ -476,7 +476,6 @@ TEST_F(BuilderTest, AProjectTakesItsPlaceOnlyAtTheCommit) {
   } cases[] = {
       {"a new project", folder_.Path("MyBook.wfpx"), std::nullopt},
       {"over a larger file", folder_.Path("MyBook.wfpx"), std::string(100000, 'x')},
-      {"a name beyond the code page", folder_.Path("\xE4\xB8\xAD\xE6\x96\x87.wfpx"), "earlier"},
   };
   for (const auto& c : cases) {
     inputs_.project_path = c.project;

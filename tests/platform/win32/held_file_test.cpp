@@ -65,6 +65,23 @@ TEST(Win32HeldFile, ReadsAndKnowsItselfUnderAnotherSpelling) {
   EXPECT_FALSE(held->IsSameFile(folder.Path("missing.epub")));
 }
 
+// The commit's rename over an earlier file, on a name that no code page spells (a program whose
+// tests run in the C locale cannot make such names under Wine).
+TEST(Win32CommitRenames, ReplaceAFileWhoseNameTheCodePageCannotSpell) {
+  TempFolder folder;
+  const std::string target = folder.Path("\xE4\xB8\xAD\xE6\x96\x87.wfpx");
+  WriteFile(target, "earlier");
+  CheckReplaceable(target);
+  const std::string staged = folder.Path("\xE4\xB8\xAD\xE6\x96\x87.wfpx.staged");
+  const auto file = StagingFile::Create(staged);
+  file->Write("later", 5);
+  file->Finish();
+  EXPECT_EQ(test::ReadFile(target), "earlier");
+  MoveOverFile(staged, target);
+  EXPECT_EQ(test::ReadFile(target), "later");
+  EXPECT_EQ(folder.FileCount(), 1u);
+}
+
 TEST(Win32Folders, CreatesFoldersWhoseNameTheCodePageCannotSpell) {
   TempFolder folder;
   const std::string path = folder.Path("\xE4\xB8\xAD\xE6\x96\x87 Source");
