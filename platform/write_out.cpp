@@ -18,6 +18,9 @@ namespace lintwick::platform {
 namespace {
 
 constexpr std::size_t kWaiters = 16;
+// A waiter of its own costs more than it gains for fewer files than this: a 20-page book took
+// 17 ms with one waiter and 20 ms with sixteen.
+constexpr std::size_t kFilesPerWaiter = 64;
 
 }  // namespace
 
@@ -41,7 +44,9 @@ std::optional<WriteOutFailure> WaitForWriteOut(const std::vector<std::string>& p
   };
   {
     std::vector<std::jthread> waiters;
-    const std::size_t helpers = std::min(kWaiters, paths.size()) - (paths.empty() ? 0 : 1);
+    const std::size_t planned = std::clamp<std::size_t>(
+        (paths.size() + kFilesPerWaiter - 1) / kFilesPerWaiter, 1, kWaiters);
+    const std::size_t helpers = planned - 1;
     waiters.reserve(helpers);
     try {
       for (std::size_t i = 0; i < helpers; ++i) waiters.emplace_back(wait_for_next);
