@@ -73,15 +73,13 @@ inline std::string Description(std::string_view title) {
 // What a check of a project finds wrong, each said of an entry of the archive or of a path the
 // project records.
 inline constexpr const char* kTheArchive = "the archive";
-inline std::string ArchiveUnreadable(std::string_view cause) {
-  return Concat({"cannot be read: ", cause});
-}
 inline constexpr const char* kArchiveWithoutEntries = "holds no entries: it is not a project";
 inline std::string EntryDamaged(std::string_view cause) {
   return Concat({"damaged: ", cause});
 }
 inline constexpr const char* kEntryMissing = "missing from the archive";
-inline std::string EntryUnreadable(std::string_view cause) {
+// Of the archive or of one of its entries.
+inline std::string Unreadable(std::string_view cause) {
   return Concat({"cannot be read: ", cause});
 }
 inline constexpr const char* kNoMainSettings = "has no mainsettings element";

@@ -185,7 +185,7 @@ std::vector<Finding> CheckProject(const std::string& project) {
   try {
     archive.LoadFromFile(project);
   } catch (const std::exception& error) {
-    findings.push_back({messages::kTheArchive, messages::ArchiveUnreadable(error.what())});
+    findings.push_back({messages::kTheArchive, messages::Unreadable(error.what())});
     return findings;
   }
   if (archive.Count() == 0) {
@@ -205,7 +205,7 @@ std::vector<Finding> CheckProject(const std::string& project) {
       }
       if (main == nullptr) checker.Add(kRequiredEntries[0], messages::kNoMainSettings);
     } catch (const std::exception& error) {
-      checker.Add(kRequiredEntries[0], messages::EntryUnreadable(error.what()));
+      checker.Add(kRequiredEntries[0], messages::Unreadable(error.what()));
     }
   }
   std::string program;
@@ -218,7 +218,7 @@ std::vector<Finding> CheckProject(const std::string& project) {
         program = xml::ItemText(*fields.Root()->Items().front(), "fich_Text", "");
       }
     } catch (const std::exception& error) {
-      checker.Add(kRequiredEntries[1], messages::EntryUnreadable(error.what()));
+      checker.Add(kRequiredEntries[1], messages::Unreadable(error.what()));
     }
   }
   std::vector<std::string> pages;
@@ -232,7 +232,7 @@ std::vector<Finding> CheckProject(const std::string& project) {
         CollectPages(*toc.RootElement(), pages);
       }
     } catch (const std::exception& error) {
-      checker.Add(kRequiredEntries[2], messages::EntryUnreadable(error.what()));
+      checker.Add(kRequiredEntries[2], messages::Unreadable(error.what()));
     }
   }
   if (const std::optional<std::string>& bytes = entries.Required(3)) {
@@ -242,7 +242,7 @@ std::vector<Finding> CheckProject(const std::string& project) {
       if (files.RootElement() == nullptr)
         checker.Add(kRequiredEntries[3], messages::kNoRootElement);
     } catch (const std::exception& error) {
-      checker.Add(kRequiredEntries[3], messages::EntryUnreadable(error.what()));
+      checker.Add(kRequiredEntries[3], messages::Unreadable(error.what()));
     }
   }
   if (main != nullptr) CheckSettingsPaths(project, *main, checker, pages);
