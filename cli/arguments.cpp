@@ -21,6 +21,19 @@ bool IsCount(const std::string& value) {
          value.find_first_not_of("0123456789") == std::string::npos && std::stoi(value) != 0;
 }
 
+// A command on words takes one of them; one on files at least one.
+void CheckOperands(const Command& command) {
+  const CommandDef& def = *command.def;
+  if (!def.words.empty()) {
+    if (command.books.size() != 1) throw UsageError(messages::NeedsOneWord(def.name, def.words));
+    if (std::find(def.words.begin(), def.words.end(), command.word()) == def.words.end()) {
+      throw UsageError(messages::BadChoice(def.name, def.words, command.word()));
+    }
+  } else if (command.books.empty()) {
+    throw UsageError(def.files.empty() ? messages::kNoBook : messages::kNoProject);
+  }
+}
+
 // A word out of its choices is told before a count out of its range.
 void CheckValues(const Command& command) {
   for (const auto& [option, value] : command.values) {
@@ -73,18 +86,17 @@ Command ParseCommand(const std::vector<std::string>& arguments) {
       const std::string& value = arguments[++i];
       // Every layer below takes full paths, and the project records them.
       command.values[option] =
-          option->takes == Takes::kPath && !value.empty() ? platform::FullPath(value) : value;
+          TakesPath(*option) && !value.empty() ? platform::FullPath(value) : value;
     } else if (argument.starts_with("-")) {
       throw UsageError(messages::UnknownOption(argument, command.def->name));
-    } else if (command.books.empty() || command.def->many_books || !command.def->files.empty()) {
+    } else if (command.books.empty() || command.def->many_books || !command.def->files.empty() ||
+               !command.def->words.empty()) {
       command.books.push_back(argument);
     } else {
       throw UsageError(messages::kMoreThanOneBook);
     }
   }
-  if (command.books.empty()) {
-    throw UsageError(command.def->files.empty() ? messages::kNoBook : messages::kNoProject);
-  }
+  CheckOperands(command);
   CheckValues(command);
   return command;
 }

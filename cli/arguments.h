@@ -20,12 +20,14 @@ class UsageError : public std::runtime_error {
 
 struct Command {
   const CommandDef* def = nullptr;
-  std::vector<std::string> books;                  // as given: files, and for convert folders
-  std::set<const OptionDef*> flags;                // given options without a value
+  std::vector<std::string> books;    // as given: files, for convert folders; a command's words
+  std::set<const OptionDef*> flags;  // given options without a value
   std::map<const OptionDef*, std::string> values;  // given options with their value
 
   // The book of a command that takes one.
   const std::string& book() const { return books.front(); }
+  // The word of a command that takes one.
+  const std::string& word() const { return books.front(); }
   bool Is(const CommandDef& command) const { return def == &command; }
   bool Has(const OptionDef& flag) const { return flags.contains(&flag); }
   // Whether the option was given, flag or value.

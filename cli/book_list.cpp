@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/arguments.h"
+#include "cli/commands.h"
 #include "cli/messages.h"
 #include "platform/file_system_path.h"
 #include "platform/paths.h"
@@ -36,8 +37,9 @@ void AddFilesBelow(const std::string& folder, std::string_view extension,
 
 }  // namespace
 
-const Listed kBooks{".epub", messages::FolderNeedsRecursive, messages::NoBooksIn};
-const Listed kProjects{".wfpx", messages::FolderOfProjectsNeedsRecursive, messages::NoProjectsIn};
+const Listed kBooks{kBookExtension, messages::FolderNeedsRecursive, messages::NoBooksIn};
+const Listed kProjects{kProjectExtension, messages::FolderOfProjectsNeedsRecursive,
+                       messages::NoProjectsIn};
 
 bool IsFolder(const std::string& given) {
   return platform::FolderExists(given);

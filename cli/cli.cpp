@@ -11,6 +11,7 @@
 #include "cli/book_list.h"
 #include "cli/check.h"
 #include "cli/commands.h"
+#include "cli/completion/completion.h"
 #include "cli/conversion.h"
 #include "cli/failure.h"
 #include "cli/json.h"
@@ -235,6 +236,10 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
   } catch (const UsageError& error) {
     err << messages::FromProgram(error.what()) << "\n" << Usage();
     return kExitUsage;
+  }
+  if (command.Is(commands::kCompletion)) {
+    out << CompletionScript(command.word());
+    return kExitDone;
   }
   if (projects) return CheckProjects(*projects, command.Has(options::kJson), out);
   if (batch) return RunBatch(*batch, out, err, show_progress);

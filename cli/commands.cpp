@@ -6,10 +6,10 @@ namespace lintwick::cli {
 
 namespace options {
 const OptionDef kJson{"--json", Takes::kNothing, {}, {}, Scope::kBatch};
-const OptionDef kSource{"--source", Takes::kPath, "S", {}, Scope::kOneBook};
-const OptionDef kProject{"--project", Takes::kPath, "P", {}, Scope::kOneBook};
-const OptionDef kExe{"--exe", Takes::kPath, "E", {}, Scope::kOneBook};
-const OptionDef kTemplate{"--template", Takes::kPath, "T"};
+const OptionDef kSource{"--source", Takes::kFolder, "S", {}, Scope::kOneBook};
+const OptionDef kProject{"--project", Takes::kFile, "P", {}, Scope::kOneBook};
+const OptionDef kExe{"--exe", Takes::kFile, "E", {}, Scope::kOneBook};
+const OptionDef kTemplate{"--template", Takes::kFile, "T"};
 const OptionDef kTitle{"--title", Takes::kText, "T", {}, Scope::kOneBook};
 const OptionDef kAuthor{"--author", Takes::kText, "A", {}, Scope::kOneBook};
 const OptionDef kTocTitles{"--toc-titles", Takes::kChoice, {}, {kTocByFileName, kTocByNavigation}};
@@ -17,7 +17,7 @@ const OptionDef kQuiet{"--quiet"};
 const OptionDef kReport{"--report", Takes::kNothing, {},
                         {},         Scope::kOneBook, messages::kReportOfOneBook};
 const OptionDef kRecursive{"--recursive", Takes::kNothing, {}, {}, Scope::kBatch};
-const OptionDef kInto{"--into", Takes::kPath, "DIR", {}, Scope::kBatch};
+const OptionDef kInto{"--into", Takes::kFolder, "DIR", {}, Scope::kBatch};
 const OptionDef kJobs{"-j", Takes::kCount, "N", {}, Scope::kBatch};
 const OptionDef kFailFast{"--fail-fast", Takes::kNothing, {}, {}, Scope::kBatch};
 const OptionDef kHelp{"--help"};
@@ -55,13 +55,18 @@ const CommandDef kCheck{"check",
                         messages::kCheckHelp,
                         false,
                         {},
-                        messages::kProjects};
+                        messages::kProjects,
+                        kProjectExtension};
+const CommandDef kCompletion{.name = "completion",
+                             .options = {},
+                             .help = messages::kCompletionHelp,
+                             .words = {kBash, kZsh, kFish, kPowerShell}};
 }  // namespace commands
 
 std::span<const CommandDef* const> AllCommands() {
-  static const CommandDef* const kAll[] = {&commands::kInfo, &commands::kExtract,
+  static const CommandDef* const kAll[] = {&commands::kInfo,    &commands::kExtract,
                                            &commands::kConvert, &commands::kRecover,
-                                           &commands::kCheck};
+                                           &commands::kCheck,   &commands::kCompletion};
   return kAll;
 }
 

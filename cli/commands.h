@@ -8,11 +8,16 @@
 
 namespace lintwick::cli {
 
+// The files the commands take.
+inline constexpr std::string_view kBookExtension = ".epub";
+inline constexpr std::string_view kProjectExtension = ".wfpx";
+
 // What an option takes after it.
 enum class Takes {
   kNothing,  // a flag
   kText,
-  kPath,    // made full from the current folder where the command line is read
+  kFile,    // a file's path, made full from the current folder where the command line is read
+  kFolder,  // a folder's path, made full the same way
   kChoice,  // one of its words
   kCount,   // a number of books from 1 to 9999
 };
@@ -51,7 +56,24 @@ struct CommandDef {
   // A command on other files than books: their name in the usage ("PROJECT.wfpx|FOLDER...").
   // It takes several, and folders of them with --recursive, in its one form.
   std::string_view files = {};
+  // The extension of the files it takes, its books or its `files`: the shells' completion
+  // offers these.
+  std::string_view extension = kBookExtension;
+  // A command whose one operand is one of these words rather than a file; its usage shows them
+  // as "bash|zsh".
+  std::vector<std::string_view> words = {};
 };
+
+// Whether the option takes a path.
+constexpr bool TakesPath(const OptionDef& option) {
+  return option.takes == Takes::kFile || option.takes == Takes::kFolder;
+}
+
+// The shells whose completion script `completion` prints.
+inline constexpr std::string_view kBash = "bash";
+inline constexpr std::string_view kZsh = "zsh";
+inline constexpr std::string_view kFish = "fish";
+inline constexpr std::string_view kPowerShell = "powershell";
 
 // The words of --toc-titles: a page titled with its file name, or with the book's own label.
 inline constexpr std::string_view kTocByFileName = "files";
@@ -84,6 +106,7 @@ extern const CommandDef kExtract;
 extern const CommandDef kConvert;
 extern const CommandDef kRecover;
 extern const CommandDef kCheck;
+extern const CommandDef kCompletion;
 }  // namespace commands
 
 // Every command, in the order the usage lists them.

@@ -66,6 +66,10 @@ inline constexpr const char* kCheckHelp =
     "      folder. A line for each thing wrong, naming the project; --json gives an object a\n"
     "      line for each project. --recursive takes every *.wfpx below a folder. Writes\n"
     "      nothing; exit status 1 when anything is wrong.\n";
+inline constexpr const char* kCompletionHelp =
+    "      Prints the script that completes lintwick-cli's commands, options, their values\n"
+    "      and the books and projects they take in that shell. The packages install it where\n"
+    "      each shell looks for it; the README tells how to load it by hand.\n";
 // The usage's last line: the options the program takes alone.
 inline std::string ProgramOptionsUsage(std::string_view help, std::string_view version) {
   return Concat({"  ", kProgram, " ", help, " | ", version, "\n"});
@@ -96,6 +100,9 @@ inline std::string ChoicesOf(std::span<const std::string_view> choices) {
 inline std::string BadChoice(std::string_view option, std::span<const std::string_view> choices,
                              std::string_view value) {
   return Concat({option, " takes ", ChoicesOf(choices), ", not \"", value, "\""});
+}
+inline std::string NeedsOneWord(std::string_view command, std::span<const std::string_view> words) {
+  return Concat({command, " takes one of ", ChoicesOf(words)});
 }
 inline std::string BadCount(std::string_view option, std::string_view value) {
   return Concat({option, " takes a number of books from 1 to 9999, not \"", value, "\""});

@@ -10,16 +10,19 @@ namespace {
 // A form's line is wrapped before it runs past this column.
 constexpr std::size_t kWidth = 90;
 
+// Words of which one is given, as the usage shows them: "files|nav".
+std::string Alternatives(std::span<const std::string_view> words) {
+  std::string shown;
+  for (const std::string_view word : words) shown.append(shown.empty() ? "" : "|").append(word);
+  return shown;
+}
+
 // The option as the usage shows it: "[--json]", "[--source DIR]", "[--toc-titles files|nav]".
 std::string Shown(const OptionUse& use) {
   const OptionDef& option = *use.option;
   std::string shown = platform::Concat({"[", option.name});
   if (option.takes == Takes::kChoice) {
-    std::string_view separator = " ";
-    for (const std::string_view choice : option.choices) {
-      shown.append(separator).append(choice);
-      separator = "|";
-    }
+    shown.append(" ").append(Alternatives(option.choices));
   } else if (option.takes != Takes::kNothing) {
     shown.append(" ").append(use.placeholder.empty() ? option.placeholder : use.placeholder);
   }
@@ -48,6 +51,8 @@ std::string Form(const CommandDef& command, std::string_view books, Scope exclud
 std::string Forms(const CommandDef& command) {
   if (!command.files.empty())
     return Form(command, command.files, Scope::kAny) + std::string(command.help);
+  if (!command.words.empty())
+    return Form(command, Alternatives(command.words), Scope::kAny) + std::string(command.help);
   std::string forms = Form(command, messages::kOneBook, Scope::kBatch) + std::string(command.help);
   if (command.many_books) {
     forms += Form(command, messages::kManyBooks, Scope::kOneBook) + std::string(command.batch_help);

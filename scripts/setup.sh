@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev zlib1g-dev libdeflate-dev libicu-dev libgtest-dev
   python3 python3-fonttools fonts-dejavu-core unzip zip libxml2-utils locales strace
-  qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev libfontconfig-dev xvfb xauth x11-utils)
+  qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev libfontconfig-dev xvfb xauth x11-utils zsh fish)
 bash "$(dirname "$0")/install-packages.sh" "${packages[@]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"

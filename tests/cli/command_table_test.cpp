@@ -54,6 +54,10 @@ constexpr const char* kUsage =
     "      folder. A line for each thing wrong, naming the project; --json gives an object a\n"
     "      line for each project. --recursive takes every *.wfpx below a folder. Writes\n"
     "      nothing; exit status 1 when anything is wrong.\n"
+    "  lintwick-cli completion bash|zsh|fish|powershell\n"
+    "      Prints the script that completes lintwick-cli's commands, options, their values\n"
+    "      and the books and projects they take in that shell. The packages install it where\n"
+    "      each shell looks for it; the README tells how to load it by hand.\n"
     "  lintwick-cli --help | --version\n";
 
 // The part of kUsage from the line that starts with `from` to the one that starts with `to`.
@@ -75,7 +79,8 @@ TEST(CommandTable, HelpShowsTheUsageAndEachCommandItsOwn) {
       {"extract", UsageSlice("  lintwick-cli extract", "  lintwick-cli convert")},
       {"convert", UsageSlice("  lintwick-cli convert", "  lintwick-cli recover")},
       {"recover", UsageSlice("  lintwick-cli recover", "  lintwick-cli check")},
-      {"check", UsageSlice("  lintwick-cli check", "  lintwick-cli --help")},
+      {"check", UsageSlice("  lintwick-cli check", "  lintwick-cli completion")},
+      {"completion", UsageSlice("  lintwick-cli completion", "  lintwick-cli --help")},
   };
   for (const auto& [command, usage] : commands) {
     for (const std::vector<std::string>& arguments :
@@ -129,6 +134,7 @@ TEST(CommandTable, AnOptionOfOneCommandIsRefusedByAnother) {
       {{"recover", "a.epub", "--fail-fast"}, "unknown option \"--fail-fast\" for recover"},
       {{"convert", "a.epub", "-h"}, "unknown option \"-h\" for convert"},
       {{"convert", "a.epub", "--version"}, "unknown option \"--version\" for convert"},
+      {{"completion", "bash", "--json"}, "unknown option \"--json\" for completion"},
   };
   for (const auto& [arguments, reason] : cases) ExpectUsageError(arguments, reason);
 }
@@ -168,6 +174,13 @@ TEST(CommandTable, ValuesOutsideTheirRangeAreRefused) {
       {{"convert", "a.epub", "--toc-titles"}, "--toc-titles needs a value"},
       {{"convert", "a.epub", "-j"}, "-j needs a value"},
       {{"extract", "a.epub", "--source"}, "--source needs a value"},
+      {{"completion", "tcsh"},
+       "completion takes \"bash\" or \"zsh\" or \"fish\" or \"powershell\", not \"tcsh\""},
+      {{"completion", "Bash"},
+       "completion takes \"bash\" or \"zsh\" or \"fish\" or \"powershell\", not \"Bash\""},
+      {{"completion"}, "completion takes one of \"bash\" or \"zsh\" or \"fish\" or \"powershell\""},
+      {{"completion", "bash", "zsh"},
+       "completion takes one of \"bash\" or \"zsh\" or \"fish\" or \"powershell\""},
   };
   for (const auto& [arguments, reason] : cases) ExpectUsageError(arguments, reason);
   // The last value given counts; these are no usage errors, the book is only missing.
