@@ -7,6 +7,14 @@ if(LINTWICK_QT_WINDOW)
   install(TARGETS lintwick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
+# lintwick-cli's completion, where each shell looks for the scripts of installed programs.
+install(FILES ${LINTWICK_COMPLETION_DIR}/bash/lintwick-cli
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+install(FILES ${LINTWICK_COMPLETION_DIR}/zsh/_lintwick-cli
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+install(FILES ${LINTWICK_COMPLETION_DIR}/fish/lintwick-cli.fish
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+
 set(linux_resources ${PROJECT_SOURCE_DIR}/resources/linux)
 # "Open with Lintwick" for EPUB books comes from the desktop entry's MIME type.
 install(FILES ${linux_resources}/lintwick.desktop

@@ -1,6 +1,7 @@
 ; The Windows installer of Lintwick: a per-user install, no administrator rights (the programs'
 ; manifests ask for none either). makensis -DVERSION=1.0.0 -DPROGRAMS=<folder of the two .exe>
-; -DICON=<lintwick.ico> -DOUTFILE=<setup.exe> lintwick.nsi; scripts/package.sh does it.
+; -DICON=<lintwick.ico> -DOUTFILE=<setup.exe> lintwick.nsi; scripts/package.sh does it. PROGRAMS
+; holds lintwick-cli-completion.ps1 beside them.
 ; A 64-bit installer for the 64-bit programs.
 Target amd64-unicode
 ManifestDPIAware true
@@ -46,6 +47,8 @@ Section "Lintwick"
   SetOutPath "$INSTDIR"
   File "${PROGRAMS}\lintwick.exe"
   File "${PROGRAMS}\lintwick-cli.exe"
+  ; lintwick-cli's completion in PowerShell, for the user to load (the README tells how).
+  File "${PROGRAMS}\lintwick-cli-completion.ps1"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\Lintwick.lnk" "$INSTDIR\lintwick.exe" "" "$INSTDIR\lintwick.exe" 0
 
@@ -81,6 +84,7 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\Lintwick.lnk"
   Delete "$INSTDIR\lintwick.exe"
   Delete "$INSTDIR\lintwick-cli.exe"
+  Delete "$INSTDIR\lintwick-cli-completion.ps1"
   Delete "$INSTDIR\uninstall.exe"
   ; Only when empty: what the user put there stays.
   RMDir "$INSTDIR"

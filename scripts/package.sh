@@ -26,24 +26,26 @@ cmake --build build/package -j2
 cp build/package/cpack/lintwick_"$version"_amd64.deb "$dist/"
 
 # Windows: the two programs, cross-built; the build runs its own tools under Wine, in a prefix of
-# its own.
+# its own, also when it reuses an earlier build.
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/lintwick-package-wine.XXXXXX")
+trap 'WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; rm -rf "$prefix"' EXIT
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f build/windows/CMakeCache.txt ]; then
-  prefix=$(mktemp -d "${TMPDIR:-/tmp}/lintwick-package-wine.XXXXXX")
-  trap 'WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; rm -rf "$prefix"' EXIT
-  export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   cmake --preset windows >/dev/null
 fi
-cmake --build --preset windows -j2 --target lintwick lintwick-cli
+# lintwick-cli.exe prints its PowerShell completion script at build time.
+cmake --build --preset windows -j2 --target lintwick lintwick-cli lintwick_completion
 programs=$root/build/windows/programs
 rm -rf "$programs"
 mkdir -p "$programs"
-cp build/windows/app/win32/lintwick.exe build/windows/cli/lintwick-cli.exe "$programs/"
+cp build/windows/app/win32/lintwick.exe build/windows/cli/lintwick-cli.exe \
+  build/windows/cli/completion/lintwick-cli-completion.ps1 "$programs/"
 x86_64-w64-mingw32-strip "$programs"/*.exe
 
 portable=lintwick-$version-windows-x64
 rm -rf "build/windows/$portable"
 mkdir -p "build/windows/$portable"
-cp "$programs"/*.exe "build/windows/$portable/"
+cp "$programs"/* "build/windows/$portable/"
 (cd build/windows && rm -f "$dist/$portable.zip" && zip -qX -r "$dist/$portable.zip" "$portable")
 
 makensis -V2 -DVERSION="$version" -DPROGRAMS="$programs" -DICON="$root/resources/icons/lintwick.ico" \

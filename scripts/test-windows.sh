@@ -82,6 +82,24 @@ check_against_standin() {
     build/windows/tests/weftpress_standin/weftpress_standin.exe samples/sample.epub
 }
 
+# lintwick-cli.exe prints the PowerShell completion script that the Linux lintwick-cli prints,
+# with Windows line ends, and the build made the installer's copy of it the same way.
+compare_completion() {
+  local work status=0
+  work=$(mktemp -d)
+  "$linux_cli" completion powershell >"$work/linux.ps1"
+  wine build/windows/cli/lintwick-cli.exe completion powershell </dev/null >"$work/windows.ps1"
+  if grep -qv $'\r$' "$work/windows.ps1"; then
+    echo "lintwick-cli.exe completion powershell: a line without a Windows line end" >&2
+    status=1
+  fi
+  tr -d '\r' <"$work/windows.ps1" | diff "$work/linux.ps1" - >&2 || status=1
+  cmp "$work/windows.ps1" build/windows/cli/completion/lintwick-cli-completion.ps1 >&2 || status=1
+  rm -rf "$work"
+  [ "$status" -eq 0 ] && echo "completion powershell: lintwick-cli.exe prints the Linux program's script"
+  return "$status"
+}
+
 # The real program as a user runs it, and what it is made of.
 end_to_end() {
   local exe=build/windows/app/win32/lintwick.exe
@@ -123,7 +141,7 @@ hold_desktop() {
 # hundredths of a second): a failed test runs once more, and one that fails in its own right
 # fails again, with its output shown.
 status=0
-{ cmake --preset windows && cmake --build --preset windows -j2 && linux_programs && compare && check_against_standin &&
+{ cmake --preset windows && cmake --build --preset windows -j2 && linux_programs && compare && check_against_standin && compare_completion &&
   hold_desktop && ctest --preset windows --repeat until-pass:2 --output-on-failure &&
   end_to_end && linux_end_to_end; } || status=$?
 echo "test-windows: wall time $(($(date +%s) - started)) s"

@@ -2,14 +2,14 @@
 # The Debian package, installed on this machine as a user installs it: apt-get installs
 # dist/lintwick_*.deb; the installed lintwick-cli converts the sample book; the installed window,
 # started on a virtual display with a book on its command line, shows it opened and converts it
-# at a click on "2) Convert"; apt-get purge then leaves none of the package's files (the file
+# at a click on "2) Convert"; bash, zsh and fish find lintwick-cli's completion; apt-get purge then leaves none of the package's files (the file
 # lists of the system before the install and after the purge are compared). Run as root, after
 # scripts/package.sh. Screenshots go to build/package/screenshots.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
 bash scripts/install-packages.sh xvfb x11-utils xdotool imagemagick lintian desktop-file-utils \
-  appstream
+  appstream bash-completion zsh fish
 deb=$(ls "$root"/dist/lintwick_*_amd64.deb)
 shots=$root/build/package/screenshots
 mkdir -p "$shots"
@@ -62,6 +62,25 @@ for file in /usr/bin/lintwick /usr/bin/lintwick-cli /usr/share/applications/lint
 done
 grep -q '^MimeType=application/epub+zip;$' /usr/share/applications/lintwick.desktop ||
   fail "the desktop entry does not offer Lintwick for EPUB books"
+
+# --- The shells' completion, where each shell looks for it ----------------------------------
+for script in /usr/share/bash-completion/completions/lintwick-cli \
+  /usr/share/zsh/vendor-completions/_lintwick-cli \
+  /usr/share/fish/vendor_completions.d/lintwick-cli.fish; do
+  [ -f "$script" ] || fail "$script is missing"
+done
+found=$(bash --norc -c 'source /usr/share/bash-completion/bash_completion &&
+  _completion_loader lintwick-cli; complete -p lintwick-cli' 2>&1) || true
+[ "$found" = "complete -F _lintwick_cli lintwick-cli" ] ||
+  fail "bash's completion loader does not find lintwick-cli's: $found"
+# The shells keep their own files in HOME: the work folder's.
+found=$(HOME=$work zsh -fc 'autoload -Uz compinit && compinit -u -d "$HOME/zcompdump" &&
+  print -r -- $_comps[lintwick-cli]' 2>&1) || true
+[ "$found" = "_lintwick-cli" ] || fail "zsh's compinit does not find lintwick-cli's completion: $found"
+found=$(HOME=$work fish -c "complete -C 'lintwick-cli convert --toc-titles '" 2>&1 | sort | xargs) ||
+  true
+[ "$found" = "files nav" ] || fail "fish does not complete lintwick-cli's --toc-titles: $found"
+echo "completion: bash, zsh and fish find lintwick-cli's"
 
 # --- The command line -----------------------------------------------------------------------
 cp samples/sample.epub "$work/cli.epub"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine, in a fresh prefix, as a user without administrator rights
-# runs it: a silent install (/S) puts the programs, the Start-menu shortcut and the registry
-# values of "Open with" and of the uninstall entry in place; the installed lintwick-cli.exe
-# converts the sample book; the silent uninstaller then leaves the prefix's files and the user's
-# registry as they were before the install. Run after scripts/package.sh.
+# runs it: a silent install (/S) puts the programs, lintwick-cli's PowerShell completion, the
+# Start-menu shortcut and the registry values of "Open with" and of the uninstall entry in place;
+# the installed lintwick-cli.exe converts the sample book; the silent uninstaller then leaves the
+# prefix's files and the user's registry as they were before the install. Run after
+# scripts/package.sh.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -57,12 +58,17 @@ wineserver -w
 user=$(basename "$(ls -d "$WINEPREFIX"/drive_c/users/* | grep -v '/Public$' | head -n 1)")
 installed="$WINEPREFIX/drive_c/users/$user/AppData/Local/Programs/Lintwick"
 windows_installed="C:\\users\\$user\\AppData\\Local\\Programs\\Lintwick"
-for file in lintwick.exe lintwick-cli.exe uninstall.exe; do
+for file in lintwick.exe lintwick-cli.exe lintwick-cli-completion.ps1 uninstall.exe; do
   [ -f "$installed/$file" ] || fail "$installed/$file is missing"
 done
 shortcut="$WINEPREFIX/drive_c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Lintwick.lnk"
 [ -f "$shortcut" ] || fail "no Start-menu shortcut at $shortcut"
-echo "installed: the two programs and the uninstaller in $windows_installed, the Start-menu shortcut"
+# The completion script is the one the installed lintwick-cli.exe prints (a file, not a pipe:
+# Wine's server would hold a pipe open).
+wine "$installed/lintwick-cli.exe" completion powershell </dev/null >"$work/printed.ps1"
+cmp "$work/printed.ps1" "$installed/lintwick-cli-completion.ps1" >&2 ||
+  fail "lintwick-cli-completion.ps1 is not what lintwick-cli.exe completion powershell prints"
+echo "installed: the two programs, the PowerShell completion script and the uninstaller in $windows_installed, the Start-menu shortcut"
 
 open_command="\"$windows_installed\\lintwick.exe\" \"%1\""
 expect_value() { # key, value name, expected data
