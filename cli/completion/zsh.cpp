@@ -12,9 +12,9 @@ namespace {
 
 using platform::Concat;
 
-// A line of an _arguments call: the spec in single quotes, then a backslash.
-std::string SpecLine(std::string_view spec) {
-  return Concat({"      '", spec, "' \\\n"});
+// A line of an _arguments call, `indent` deep: the spec in single quotes, then a backslash.
+std::string SpecLine(std::string_view indent, std::string_view spec) {
+  return Concat({indent, "'", spec, "' \\\n"});
 }
 
 // The spec of one option: its name, and what its value is.
@@ -52,16 +52,16 @@ std::string CommandCases() {
   for (const CommandDef* command : AllCommands()) {
     cases += Concat({"    ", command->name, ")\n      _arguments \\\n"});
     for (const OptionDef* option : OptionsOf(*command)) {
-      cases += SpecLine(OptionSpec(*command, *option));
+      cases += SpecLine("        ", OptionSpec(*command, *option));
     }
-    cases += Concat({"      '", OperandSpec(*command), "' && ret=0\n      ;;\n"});
+    cases += Concat({"        '", OperandSpec(*command), "' && ret=0\n      ;;\n"});
   }
   return cases;
 }
 
 std::string ProgramSpecs() {
   std::string specs;
-  for (const OptionDef* option : ProgramOptions()) specs += SpecLine(option->name);
+  for (const OptionDef* option : ProgramOptions()) specs += SpecLine("    ", option->name);
   return specs;
 }
 
@@ -76,8 +76,8 @@ _lintwick-cli() {
   typeset -A opt_args
   _arguments -C \
 )",
-                 ProgramSpecs(), "      '1:command:(", Joined(CommandNames(), " "), R"()' \
-      '*::argument:->argument' && ret=0
+                 ProgramSpecs(), "    '1:command:(", Joined(CommandNames(), " "), R"()' \
+    '*::argument:->argument' && ret=0
   [[ $state == argument ]] || return ret
   case $words[1] in
 )",
