@@ -13,6 +13,7 @@
 #include "cli/conversion.h"
 #include "cli/json.h"
 #include "cli/messages.h"
+#include "cli/plan_output.h"
 #include "cli/report_output.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
@@ -38,7 +39,8 @@ Outcome Convert(const PlannedBook& plan, const BatchRequest& request, unsigned w
   Outcome outcome;
   epub::NoProgress progress;
   const auto notice = [&outcome](const std::string& text) { outcome.notices.push_back(text); };
-  outcome.result = ConvertChosenBook(choices, progress, notice, writing_threads);
+  outcome.result = ConvertChosenBook(choices, progress, notice, writing_threads,
+                                     request.dry_run ? RunKind::kDryRun : RunKind::kConvert);
   return outcome;
 }
 
@@ -73,7 +75,9 @@ class Batch {
     if (progress_) progress_->Clear();
     const std::size_t not_started = plans_.size() - converted_ - failed_;
     if (!request_.json && !request_.quiet) {
-      out_ << messages::BatchSummary(converted_, failed_, not_started) << "\n";
+      out_ << (request_.dry_run ? messages::DryRunSummary(converted_, failed_, not_started)
+                                : messages::BatchSummary(converted_, failed_, not_started))
+           << "\n";
     }
     out_.flush();
     // An interruption before any book had begun tells no book's outcome.
@@ -114,20 +118,36 @@ class Batch {
     for (const std::string& notice : outcome.notices) {
       err_ << messages::AboutBook(plan.book, notice) << "\n";
     }
+    const std::optional<project::ConversionPlan>& planned = outcome.result.plan;
     if (request_.json) {
-      out_ << "{\"book\": " << JsonString(plan.book)
-           << ", \"status\": " << (failure ? "\"failed\"" : "\"converted\"")
-           << ", \"message\": " << (failure ? JsonString(FailureLine(*failure)) : "null")
+      out_ << "{\"book\": " << JsonString(plan.book) << ", \"status\": \"" << Status(failure)
+           << "\", \"message\": " << (failure ? JsonString(FailureLine(*failure)) : "null")
            << ", \"project\": " << JsonString(plan.project)
-           << ", \"source\": " << JsonString(plan.source) << ", \"files\": " << outcome.result.files
-           << ", \"report\": " << (failure ? "null" : ReportJson(outcome.result.report)) << "}\n";
-    } else if (!failure) {
-      if (request_.quiet) return;
-      out_ << messages::BookConverted(plan.book, plan.project, outcome.result.files) << "\n";
+           << ", \"source\": " << JsonString(plan.source)
+           << ", \"files\": " << outcome.result.files;
+      if (planned) out_ << ", \"plan\": " << PlanJson(*planned);
+      out_ << ", \"report\": " << (failure ? "null" : ReportJson(outcome.result.report)) << "}\n";
+    } else if (failure) {
+      const std::string line = FailureLine(*failure);
+      out_ << (request_.dry_run ? messages::BookWouldFail(plan.book, line)
+                                : messages::BookFailed(plan.book, line))
+           << "\n";
+    } else if (request_.quiet) {
+      return;
+    } else if (planned) {
+      out_ << messages::BookWouldConvert(plan.book, plan.project, planned->project_exists,
+                                         messages::FilesPlanned(planned->source))
+           << "\n";
     } else {
-      out_ << messages::BookFailed(plan.book, FailureLine(*failure)) << "\n";
+      out_ << messages::BookConverted(plan.book, plan.project, outcome.result.files) << "\n";
     }
     out_.flush();
+  }
+
+  // The status of a book's JSON line.
+  const char* Status(const std::optional<Failure>& failure) const {
+    if (request_.dry_run) return failure ? "would fail" : "would convert";
+    return failure ? "failed" : "converted";
   }
 
   void DrawBar() {

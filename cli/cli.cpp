@@ -16,6 +16,7 @@
 #include "cli/failure.h"
 #include "cli/json.h"
 #include "cli/messages.h"
+#include "cli/plan_output.h"
 #include "cli/report_output.h"
 #include "cli/terminal_progress.h"
 #include "cli/usage.h"
@@ -136,10 +137,12 @@ int Convert(const Command& command, std::ostream& out, std::ostream& err, bool s
   const bool quiet = command.Has(options::kQuiet);
   const std::unique_ptr<epub::ProgressIndicator> progress =
       MakeProgress(err, show_progress && !quiet);
-  const ConversionResult result =
-      ConvertChosenBook(choices, *progress, NoticeOn(err, command), /*writing_threads=*/0);
+  const RunKind kind = command.Has(options::kDryRun) ? RunKind::kDryRun : RunKind::kConvert;
+  const ConversionResult result = ConvertChosenBook(choices, *progress, NoticeOn(err, command),
+                                                    /*writing_threads=*/0, kind);
   if (result.failure) return Fail(*result.failure, command, err);
-  if (!quiet) out << project::messages::kConversionComplete << "\n";
+  if (result.plan && !quiet) PrintPlan(*result.plan, out);
+  if (!result.plan && !quiet) out << project::messages::kConversionComplete << "\n";
   if (command.Has(options::kReport)) PrintReport(result.report, out);
   return kExitDone;
 }
@@ -184,6 +187,7 @@ BatchRequest BatchRequestOf(const Command& command) {
   request.fail_fast = command.Has(options::kFailFast);
   request.json = command.Has(options::kJson);
   request.quiet = command.Has(options::kQuiet);
+  request.dry_run = command.Has(options::kDryRun);
   request.template_path = command.Value(options::kTemplate, "");
   request.toc_titles = TocTitlesOf(command);
   return request;

@@ -20,6 +20,7 @@ const OptionDef kRecursive{"--recursive", Takes::kNothing, {}, {}, Scope::kBatch
 const OptionDef kInto{"--into", Takes::kFolder, "DIR", {}, Scope::kBatch};
 const OptionDef kJobs{"-j", Takes::kCount, "N", {}, Scope::kBatch};
 const OptionDef kFailFast{"--fail-fast", Takes::kNothing, {}, {}, Scope::kBatch};
+const OptionDef kDryRun{"--dry-run"};
 const OptionDef kHelp{"--help"};
 const OptionDef kShortHelp{"-h"};
 const OptionDef kVersion{"--version"};
@@ -44,7 +45,8 @@ const CommandDef kConvert{"convert",
                            {&options::kAuthor},
                            {&options::kTocTitles},
                            {&options::kQuiet},
-                           {&options::kReport}},
+                           {&options::kReport},
+                           {&options::kDryRun}},
                           messages::kConvertHelp,
                           true,
                           messages::kBatchHelp};

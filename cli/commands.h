@@ -94,6 +94,7 @@ extern const OptionDef kRecursive;
 extern const OptionDef kInto;
 extern const OptionDef kJobs;
 extern const OptionDef kFailFast;
+extern const OptionDef kDryRun;
 // The program's own, given alone (a command's --help also after it).
 extern const OptionDef kHelp;
 extern const OptionDef kShortHelp;

@@ -5,7 +5,6 @@
 #include "cli/messages.h"
 #include "cli/system_services.h"
 #include "epub/open_epub.h"
-#include "project/convert_book.h"
 #include "project/template_failure.h"
 
 namespace lintwick::cli {
@@ -35,13 +34,19 @@ std::size_t FilesOf(const epub::Book& book) {
 }  // namespace
 
 ConversionResult ConvertChosenBook(const BookChoices& choices, epub::ProgressIndicator& progress,
-                                   const epub::Notice& notice, unsigned writing_threads) {
+                                   const epub::Notice& notice, unsigned writing_threads,
+                                   RunKind kind) {
   ConversionResult result;
   try {
     epub::Book book;
     const project::ProjectInputs inputs = InputsOf(choices, epub::OpenEpub(book, choices.book));
     project::BuilderServices services = SystemBuilderServices();
-    project::ConvertBook(book, inputs, services, {progress, {}, notice}, writing_threads);
+    if (kind == RunKind::kDryRun) {
+      result.plan = project::PlanConversion(book, inputs, services);
+      if (notice && !result.plan->notice.empty()) notice(result.plan->notice);
+    } else {
+      project::ConvertBook(book, inputs, services, {progress, {}, notice}, writing_threads);
+    }
     result.files = FilesOf(book);
     result.report = epub::ReportOf(book);
   } catch (const project::TemplateFailure& failure) {

@@ -11,6 +11,7 @@
 #include "epub/extraction/extract_manifest.h"
 #include "epub/extraction/progress.h"
 #include "project/build_project.h"
+#include "project/convert_book.h"
 
 namespace lintwick::cli {
 
@@ -27,16 +28,22 @@ struct BookChoices {
   project::TocTitles toc_titles = project::TocTitles::kFileNames;
 };
 
+// Whether the conversion is done, or only planned: checked as far as it can be before writing,
+// and told.
+enum class RunKind { kConvert, kDryRun };
+
 struct ConversionResult {
   std::optional<Failure> failure;
   std::size_t files = 0;          // written, one for each target however many items name it
-  epub::ConversionReport report;  // of a conversion done
+  epub::ConversionReport report;  // of a conversion done or planned
+  std::optional<project::ConversionPlan> plan;  // of a dry run that met no failure
 };
 
-// Opens the book and converts it. `notice` tells what the run did with an interrupted one's
-// files; the book's files are written on at most `writing_threads` threads (0: as many as the
-// machine has cores).
+// Opens the book and converts it, or plans its conversion. `notice` tells what the run did, or
+// would do, with an interrupted one's files; the book's files are written on at most
+// `writing_threads` threads (0: as many as the machine has cores).
 ConversionResult ConvertChosenBook(const BookChoices& choices, epub::ProgressIndicator& progress,
-                                   const epub::Notice& notice, unsigned writing_threads);
+                                   const epub::Notice& notice, unsigned writing_threads,
+                                   RunKind kind = RunKind::kConvert);
 
 }  // namespace lintwick::cli

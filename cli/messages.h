@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "epub/extraction/manifest_plan.h"
 #include "platform/concat.h"
 #include "project/messages.h"
 #include "project/template_failure.h"
@@ -46,13 +47,15 @@ inline constexpr const char* kConvertHelp =
     "      page with its file name, or with --toc-titles nav with the book's own label for\n"
     "      it (its navigation document, else its NCX) where it has one. --report tells what\n"
     "      the conversion passed over or mended: remote items, fonts it\n"
-    "      de-obfuscated, hrefs it read as URLs.\n";
+    "      de-obfuscated, hrefs it read as URLs. --dry-run makes every check a conversion\n"
+    "      makes before writing, tells what it would create and replace, and writes nothing.\n";
 inline constexpr const char* kBatchHelp =
     "      Converts many books, N at once (default: two for each core), each all or nothing\n"
     "      on its own, each into its proposed paths or with --into into DIR; --recursive\n"
     "      takes every *.epub below a folder. A line for each book as it ends, then a\n"
     "      summary; --json gives an object a line for each book, with its report. Exit status\n"
-    "      1 when any book failed; --fail-fast starts no book after a failure.\n";
+    "      1 when any book failed; --fail-fast starts no book after a failure. --dry-run\n"
+    "      tells for each book what its conversion would do, or why it would fail.\n";
 inline constexpr const char* kRecoverHelp =
     "      Puts in order what an interrupted conversion or extraction left at the book's\n"
     "      project and source folder (by default the proposed ones) without converting:\n"
@@ -177,6 +180,28 @@ inline std::string ExtractedTo(std::string_view folder) {
   return Concat({"Extracted to ", folder});
 }
 
+// A dry run: what the conversion would do with its places, a line each, then that it did not.
+inline std::string WouldWriteProject(std::string_view project, bool exists) {
+  return Concat(
+      {exists ? "Would replace the project \"" : "Would create the project \"", project, "\""});
+}
+inline std::string Count(std::size_t count, std::string_view one, std::string_view many) {
+  return Concat({std::to_string(count), " ", count == 1 ? one : many});
+}
+// The files of the source folder: "12 new files, 3 replaced, 5 left alone".
+inline std::string FilesPlanned(const epub::SourceFolderPlan& plan) {
+  return Concat({Count(plan.new_files, "new file", "new files"), ", ",
+                 std::to_string(plan.replaced_files), " replaced, ",
+                 std::to_string(plan.files_left_alone), " left alone"});
+}
+inline std::string WouldWriteSourceFolder(std::string_view folder, bool exists,
+                                          std::string_view files) {
+  return Concat(
+      {exists ? "Would write into the source folder \"" : "Would create the source folder \"",
+       folder, "\": ", files});
+}
+inline constexpr const char* kNothingWritten = "Dry run: nothing was written";
+
 // A batch: a line for each book as it ends, then the summary.
 inline std::string BookConverted(std::string_view book, std::string_view project,
                                  std::size_t files) {
@@ -186,11 +211,26 @@ inline std::string BookConverted(std::string_view book, std::string_view project
 inline std::string BookFailed(std::string_view book, std::string_view message) {
   return Concat({"failed ", book, ": ", message});
 }
+inline std::string BookWouldConvert(std::string_view book, std::string_view project,
+                                    bool project_exists, std::string_view files) {
+  return Concat({"would convert ", book, ": ", project,
+                 project_exists ? " (replaced), " : " (new), ", files});
+}
+inline std::string BookWouldFail(std::string_view book, std::string_view message) {
+  return Concat({"would fail ", book, ": ", message});
+}
 inline std::string BatchSummary(std::size_t converted, std::size_t failed,
                                 std::size_t not_started) {
   return Concat(
       {std::to_string(converted), " converted, ", std::to_string(failed), " failed",
        not_started > 0 ? Concat({", ", std::to_string(not_started), " not started"}) : ""});
+}
+inline std::string DryRunSummary(std::size_t would_convert, std::size_t would_fail,
+                                 std::size_t not_started) {
+  return Concat({std::to_string(would_convert), " would be converted, ", std::to_string(would_fail),
+                 " would fail",
+                 not_started > 0 ? Concat({", ", std::to_string(not_started), " not started"}) : "",
+                 "; nothing was written"});
 }
 
 }  // namespace lintwick::cli::messages

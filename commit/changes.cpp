@@ -90,6 +90,11 @@ bool AllApplied(const Journal& journal) {
   return true;
 }
 
+Decision DecisionFor(const Journal& journal) {
+  return RecordedDecision(journal).value_or(AllApplied(journal) ? Decision::kFinish
+                                                                : Decision::kTakeBack);
+}
+
 void FinishCommit(const Journal& journal) {
   RemoveJournal(journal);
   for (const Change& change : journal.changes) {

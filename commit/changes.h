@@ -31,6 +31,9 @@ void FlushChangedFolders(const Journal& journal);
 // Whether every change has been given its name (nothing staged is left). Read only when no
 // decision has been recorded: a take-back removes staged files too.
 bool AllApplied(const Journal& journal);
+// What a recovery does with the interrupted commit: as an earlier try decided, else finished
+// when every name was given, taken back otherwise.
+Decision DecisionFor(const Journal& journal);
 
 // The commit's end, once every name is given and durable: the journal removed, then the files
 // kept aside. A stop between the two leaves asides without a journal, which the next run removes

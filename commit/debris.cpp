@@ -1,5 +1,7 @@
 #include "commit/debris.h"
 
+#include <functional>
+
 #include "commit/changes.h"
 #include "commit/temporary_names.h"
 #include "platform/paths.h"
@@ -17,37 +19,50 @@ bool IsLeftOver(const std::string& file_name) {
   return *writer == platform::CurrentProcessId() || !platform::ProcessIsRunning(*writer);
 }
 
-std::size_t RemoveBelow(const std::string& folder) {
-  std::size_t removed = 0;
+// What is done with each temporary found.
+using Action = std::function<void(const std::string&)>;
+
+std::size_t VisitBelow(const std::string& folder, const Action& action) {
+  std::size_t found = 0;
   for (const platform::FolderEntry& entry : platform::FolderEntries(folder)) {
     const std::string path = platform::WithTrailingSeparator(folder) + entry.name;
     if (IsLeftOver(entry.name)) {
       // A staged folder goes whole: nothing below it is walked.
-      RemoveStaged(path);
-      ++removed;
+      action(path);
+      ++found;
     } else if (entry.kind == platform::NameKind::kFolder) {
-      removed += RemoveBelow(path);
+      found += VisitBelow(path, action);
     }
   }
-  return removed;
+  return found;
+}
+
+std::size_t VisitDebris(const std::string& place, const Action& action) {
+  const std::string path = PlaceName(place);
+  const std::string parent = platform::FolderPart(path);
+  // Only the place's own: another place's name may begin with this one's.
+  const std::string prefix = TemporaryName(path.substr(parent.size()), "");
+  std::size_t found = 0;
+  for (const platform::FolderEntry& entry :
+       platform::FolderEntries(parent.empty() ? "." : parent)) {
+    if (!entry.name.starts_with(prefix) || !IsLeftOver(entry.name)) continue;
+    action(parent + entry.name);
+    ++found;
+  }
+  if (platform::KindOfName(path) == platform::NameKind::kFolder) {
+    found += VisitBelow(path, action);
+  }
+  return found;
 }
 
 }  // namespace
 
 std::size_t RemoveDebris(const std::string& place) {
-  const std::string path = PlaceName(place);
-  const std::string parent = platform::FolderPart(path);
-  // Only the place's own: another place's name may begin with this one's.
-  const std::string prefix = TemporaryName(path.substr(parent.size()), "");
-  std::size_t removed = 0;
-  for (const platform::FolderEntry& entry :
-       platform::FolderEntries(parent.empty() ? "." : parent)) {
-    if (!entry.name.starts_with(prefix) || !IsLeftOver(entry.name)) continue;
-    RemoveStaged(parent + entry.name);
-    ++removed;
-  }
-  if (platform::KindOfName(path) == platform::NameKind::kFolder) removed += RemoveBelow(path);
-  return removed;
+  return VisitDebris(place, RemoveStaged);
+}
+
+std::size_t CountDebris(const std::string& place) {
+  return VisitDebris(place, [](const std::string&) {});
 }
 
 }  // namespace lintwick::commit

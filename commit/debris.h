@@ -11,5 +11,7 @@ namespace lintwick::commit {
 // temporaries) and, when `place` is a folder, every temporary anywhere below it. Returns how
 // many it removed.
 std::size_t RemoveDebris(const std::string& place);
+// How many RemoveDebris would remove now; removes nothing.
+std::size_t CountDebris(const std::string& place);
 
 }  // namespace lintwick::commit

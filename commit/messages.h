@@ -32,6 +32,13 @@ inline std::string InterruptedTakenBack(std::string_view book) {
 inline std::string InterruptedCompleted(std::string_view book) {
   return Concat({"An interrupted conversion of \"", book, "\" was completed"});
 }
+// What the next run would do with it, told by a run that writes nothing.
+inline std::string InterruptedWouldBeTakenBack(std::string_view book) {
+  return Concat({"An interrupted conversion of \"", book, "\" would be taken back first"});
+}
+inline std::string InterruptedWouldBeCompleted(std::string_view book) {
+  return Concat({"An interrupted conversion of \"", book, "\" would be completed first"});
+}
 // Why the files of an interrupted conversion could not be put in order, in the system's words:
 // in use, access denied, a read-only file system. The next run tries again from where this one
 // stopped.
@@ -47,6 +54,10 @@ inline std::string CannotComplete(std::string_view book, const platform::OsError
 inline std::string DebrisRemoved(std::string_view place) {
   return Concat(
       {"The temporary files of an interrupted conversion were removed from \"", place, "\""});
+}
+inline std::string DebrisWouldBeRemoved(std::string_view place) {
+  return Concat({"The temporary files of an interrupted conversion would be removed from \"", place,
+                 "\" first"});
 }
 
 }  // namespace lintwick::commit::messages

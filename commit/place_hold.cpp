@@ -63,9 +63,8 @@ namespace {
 // before anything changes. Throws std::runtime_error with the message to show; the journal then
 // stays, and the next run goes on the same way.
 Decision Decide(const Journal& journal) {
-  const std::optional<Decision> recorded = RecordedDecision(journal);
-  const Decision decision =
-      recorded.value_or(AllApplied(journal) ? Decision::kFinish : Decision::kTakeBack);
+  const bool recorded = RecordedDecision(journal).has_value();
+  const Decision decision = DecisionFor(journal);
   try {
     // A name given but not yet durable could come undone after the finish was recorded.
     if (decision == Decision::kFinish) FlushChangedFolders(journal);

@@ -161,6 +161,9 @@ class PlaceLock {
   // nullptr when another process holds the lock. Throws OsError when the lock's file cannot be
   // created.
   static std::unique_ptr<PlaceLock> TryTake(const std::string& path);
+  // Whether a process holds the lock of that name now, found without taking it or creating its
+  // file; false when it cannot tell.
+  static bool IsHeld(const std::string& path);
   virtual ~PlaceLock() = default;
 
  protected:

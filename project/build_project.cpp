@@ -181,10 +181,8 @@ void ProjectBuilder::Write(const epub::Book& book, commit::Transaction& transact
   if (!template_) Prepare();
   const std::string bytes = ProjectBytes(book);
   const std::string& project = inputs_.project_path;
+  const bool replaces = ReplacesProject();
   try {
-    // Checked as the transaction's commit will meet it: the same file, or none.
-    const bool replaces = platform::PathExists(project);
-    if (replaces) platform::CheckReplaceable(project);
     bool existed = false;
     const std::string staged = transaction.StagedName(project);
     const auto file = platform::StagingFile::Create(staged, &existed);
@@ -195,6 +193,18 @@ void ProjectBuilder::Write(const epub::Book& book, commit::Transaction& transact
   } catch (const platform::OsError& error) {
     throw commit::messages::CannotCreateFile(project, error);
   }
+}
+
+bool ProjectBuilder::ReplacesProject() const {
+  const std::string& project = inputs_.project_path;
+  // Checked as the transaction's commit will meet it: the same file, or none.
+  if (!platform::PathExists(project)) return false;
+  try {
+    platform::CheckReplaceable(project);
+  } catch (const platform::OsError& error) {
+    throw commit::messages::CannotCreateFile(project, error);
+  }
+  return true;
 }
 
 void ProjectBuilder::WriteFields() {

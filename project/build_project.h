@@ -53,6 +53,9 @@ class ProjectBuilder {
   // Writes the project for the opened book (preparing first when that has not been done) in
   // full, staged in `transaction`, whose commit puts it in place. Throws as Prepare.
   void Write(const epub::Book& book, commit::Transaction& transaction);
+  // Whether a project file is there for Write to replace. Throws std::runtime_error with the
+  // message to show when one is there that cannot be replaced.
+  bool ReplacesProject() const;
 
  private:
   void WriteFields();

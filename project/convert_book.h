@@ -1,11 +1,13 @@
 // A conversion of an opened book, as every front end runs it: the title check, the template, the
-// extraction of the book, the project.
+// extraction of the book, the project; or only its plan, with every check it makes before
+// writing.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "epub/book.h"
+#include "epub/extraction/manifest_plan.h"
 #include "epub/extraction/progress.h"
 #include "project/build_project.h"
 
@@ -32,5 +34,22 @@ struct ConversionDisplay {
 // written on at most `writing_threads` threads (0: as many as the machine has cores).
 void ConvertBook(const epub::Book& book, const ProjectInputs& inputs, BuilderServices& services,
                  const ConversionDisplay& display, unsigned writing_threads = 0);
+
+// What a conversion would do to its places, found without writing anything.
+struct ConversionPlan {
+  std::string project;
+  bool project_exists = false;  // and would be replaced
+  std::string source_folder;
+  epub::SourceFolderPlan source;
+  // What the conversion would first do with what an interrupted one left in its places; "" when
+  // nothing was left.
+  std::string notice;
+};
+
+// Makes every check that ConvertBook makes before it writes, in its order and with its
+// failures, and tells what it would create and replace. Writes nothing and takes no lock: a
+// conversion started afterwards may still meet another one's hold, or a disk that is full.
+ConversionPlan PlanConversion(const epub::Book& book, const ProjectInputs& inputs,
+                              BuilderServices& services);
 
 }  // namespace lintwick::project

@@ -13,6 +13,7 @@
 #include "epub/extraction/independent_targets.h"
 #include "epub/extraction/item_stager.h"
 #include "epub/extraction/ordered_jobs.h"
+#include "epub/extraction/target_path.h"
 #include "epub/messages.h"
 #include "epub/package_lookup.h"
 #include "epub/zip/epub_archive.h"
@@ -23,18 +24,6 @@
 namespace lintwick::epub {
 
 namespace {
-
-// Where an item goes, or "" for an item passed over: a name that climbs out of the source
-// folder, or that the file system would cut short. Normalised, so that no folder is made for a
-// ".." that the path climbs back out of.
-std::string TargetPath(const ManifestItem& item, const std::string& folder) {
-  const std::string relative_path = NativeRelativePath(item.relative_name);
-  const std::string target_path = folder + relative_path;
-  if (relative_path.find('\0') != std::string::npos || !platform::IsBelow(target_path, folder)) {
-    return "";
-  }
-  return platform::CollapsedPath(target_path);
-}
 
 // Every part of the item's path that Windows would refuse ends the check with its reason.
 void CheckWindowsNames(const ManifestItem& item) {

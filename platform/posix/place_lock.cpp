@@ -77,4 +77,16 @@ std::unique_ptr<PlaceLock> PlaceLock::TryTake(const std::string& path) {
   return nullptr;
 }
 
+bool PlaceLock::IsHeld(const std::string& path) {
+  // Reading is enough to ask: a lock's test needs no write access, and takes nothing.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+  ::close(fd);
+  return held;
+}
+
 }  // namespace lintwick::platform

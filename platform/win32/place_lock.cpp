@@ -38,4 +38,21 @@ std::unique_ptr<PlaceLock> PlaceLock::TryTake(const std::string& path) {
   throw OsError(static_cast<int>(code));
 }
 
+bool PlaceLock::IsHeld(const std::string& path) {
+  // A holder opened the file sharing nothing, so an opener that shares everything is refused
+  // while it holds it; after a normal release the file is gone. Opened for a moment only when a
+  // file is left by a holder that ended: a run that tries to take the lock in that moment finds
+  // it held.
+  const std::wstring wide = SystemPath(path);
+  if (::GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+  const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(handle);
+    return false;
+  }
+  return ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 }  // namespace lintwick::platform

@@ -240,6 +240,75 @@ TEST_F(BatchTest, BooksThatWouldShareAPlaceAreRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(RunCommand({"convert", other, other}).status, kExitUsage);
 }
 
+// Each book's line tells what its conversion would write, or why it would fail with the words
+// the conversion then uses; nothing is written, and the status is the conversion's.
+TEST_F(BatchTest, ADryRunTellsWhatEachConversionWouldDoAndWritesNothing) {
+  const std::string fresh = Book("Fresh.epub");
+  const std::string again = Book("Again.epub");
+  const std::string missing = Book("Missing.epub", Kind::kMissingItem);
+  ASSERT_EQ(RunCommand({"convert", again, "--quiet"}).status, kExitDone);
+  std::filesystem::remove(folder_.Path("AgainSource/Text/a.xhtml"));
+  test::WriteFile(folder_.Path("AgainSource/notes.txt"), "mine");
+  const auto before = test::Snapshot(folder_.path());
+
+  const Outcome dry = RunCommand({"convert", fresh, again, missing, "--dry-run"});
+  EXPECT_EQ(dry.status, kExitFailure);
+  const std::vector<std::string> lines = Lines(dry.out);
+  ASSERT_EQ(lines.size(), 4u) << dry.out;
+  EXPECT_EQ(lines.back(), "2 would be converted, 1 would fail; nothing was written");
+  const std::string missing_words =
+      "The specified file was not found: the manifest item \"b\" (href \"Text/b.xhtml\") names "
+      "the entry \"OEBPS/Text/b.xhtml\", which the book does not hold";
+  EXPECT_EQ(Sorted({lines.begin(), lines.end() - 1}),
+            (std::vector<std::string>{
+                "would convert " + again + ": " + folder_.Path("Again.wfpx") +
+                    " (replaced), 1 new file, 1 replaced, 1 left alone",
+                "would convert " + fresh + ": " + folder_.Path("Fresh.wfpx") +
+                    " (new), 2 new files, 0 replaced, 0 left alone",
+                "would fail " + missing + ": " + missing_words,
+            }));
+  EXPECT_EQ(test::Snapshot(folder_.path()), before);
+
+  const Outcome json = RunCommand({"convert", fresh, "--json", "--dry-run"});
+  EXPECT_EQ(json.status, kExitDone);
+  EXPECT_TRUE(json.out.starts_with("{\"book\": \"" + InJson(fresh) +
+                                   "\", \"status\": \"would convert\", \"message\": null, "))
+      << json.out;
+  EXPECT_NE(json.out.find(", \"files\": 2, \"plan\": {\"project_exists\": false, "
+                          "\"source_exists\": false, \"new_files\": 2, \"replaced_files\": 0, "
+                          "\"files_left_alone\": 0}, \"report\": {"),
+            std::string::npos)
+      << json.out;
+  EXPECT_EQ(test::Snapshot(folder_.path()), before);
+
+  const Outcome real = RunCommand({"convert", fresh, again, missing});
+  EXPECT_EQ(real.status, dry.status);
+  const std::vector<std::string> real_lines = Lines(real.out);
+  ASSERT_EQ(real_lines.size(), 4u) << real.out;
+  EXPECT_EQ(Sorted({real_lines.begin(), real_lines.end() - 1}),
+            (std::vector<std::string>{
+                "converted " + again + ": " + folder_.Path("Again.wfpx") + ", 2 files",
+                "converted " + fresh + ": " + folder_.Path("Fresh.wfpx") + ", 2 files",
+                "failed " + missing + ": " + missing_words,
+            }));
+  EXPECT_TRUE(Converted("Again"));
+  EXPECT_EQ(test::ReadFile(folder_.Path("AgainSource/notes.txt")), "mine");
+}
+
+TEST_F(BatchTest, ADryRunOfBooksThatWouldShareAPlaceIsRefusedAsTheConversion) {
+  std::filesystem::create_directories(folder_.Path("one"));
+  std::filesystem::create_directories(folder_.Path("two"));
+  const std::string first = Book("one/Alice.epub");
+  const std::string second = Book("two/Alice.epub");
+  const auto before = test::Snapshot(folder_.path());
+  const Outcome dry =
+      RunCommand({"convert", first, second, "--into", folder_.path().string(), "--dry-run"});
+  const Outcome real = RunCommand({"convert", first, second, "--into", folder_.path().string()});
+  EXPECT_EQ(dry.status, kExitUsage);
+  EXPECT_EQ(dry.err, real.err);
+  EXPECT_EQ(test::Snapshot(folder_.path()), before);
+}
+
 TEST_F(BatchTest, OptionsThatNameOneBooksPlacesAreRefusedWithSeveral) {
   const std::string a = Book("A.epub");
   const std::string b = Book("B.epub");

@@ -55,9 +55,9 @@ TEST(Completion, PowerShellQuotesEveryCommandOptionAndWord) {
       "info",     "extract",      "convert",   "recover",  "check",       "completion",
       "--json",   "--source",     "--project", "--exe",    "--template",  "--title",
       "--author", "--toc-titles", "--quiet",   "--report", "--recursive", "--into",
-      "-j",       "--fail-fast",  "--help",    "-h",       "--version",   "files",
-      "nav",      "bash",         "zsh",       "fish",     "powershell",  ".epub",
-      ".wfpx"};
+      "-j",       "--fail-fast",  "--dry-run", "--help",   "-h",          "--version",
+      "files",    "nav",          "bash",      "zsh",      "fish",        "powershell",
+      ".epub",    ".wfpx"};
   for (const std::string& word : words) {
     const std::vector<std::size_t> at = Occurrences(script, word);
     EXPECT_FALSE(at.empty()) << word;

@@ -54,7 +54,8 @@ SUPERSETS = [
     # Both forms of convert: its one-book options and its batch options.
     ("lintwick-cli convert -",
      {"--project", "--exe", "--source", "--template", "--title", "--author", "--toc-titles",
-      "--quiet", "--report", "--recursive", "--into", "-j", "--fail-fast", "--json", "--help"}),
+      "--quiet", "--report", "--dry-run", "--recursive", "--into", "-j", "--fail-fast", "--json",
+      "--help"}),
 ]
 
 

@@ -105,6 +105,24 @@ TEST(PlaceLock, OneHolderAtATimeAndNothingLeftAfterwards) {
   EXPECT_NE(PlaceLock::TryTake(path), nullptr);
 }
 
+// Asking changes nothing: no file is made where there is none, a file left by a holder that ended
+// is no hold, and the lock can still be taken after the question.
+TEST(PlaceLock, IsHeldOnlyWhileAHolderHoldsItAndAskingTakesNothing) {
+  TempFolder folder;
+  const std::string path = folder.Path("Alice.wfpx.lwlock");
+  EXPECT_FALSE(PlaceLock::IsHeld(path));
+  EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(path)));
+  {
+    auto holder = PlaceLock::TryTake(path);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_TRUE(PlaceLock::IsHeld(path));
+  }
+  EXPECT_FALSE(PlaceLock::IsHeld(path));
+  WriteFile(path, "");
+  EXPECT_FALSE(PlaceLock::IsHeld(path));
+  EXPECT_NE(PlaceLock::TryTake(path), nullptr);
+}
+
 TEST(FolderWatch, TellsAMovedFolderFromAnotherOfTheSameName) {
   TempFolder folder;
   std::filesystem::create_directories(PathFromUtf8(folder.Path("src")));
