@@ -15,7 +15,9 @@
 #include "platform/platform.h"
 #include "tests/cli/run_cli.h"
 #include "tests/support/epub_builder.h"
+#ifndef _WIN32
 #include "tests/support/fake_wine_prefix.h"
+#endif
 #include "tests/support/temp_folder.h"
 #include "tests/support/three_page_book.h"
 
@@ -139,7 +141,9 @@ TEST(DryRun, TellsWhatTheConversionThenWrites) {
 TEST(DryRun, RefusesAsTheConversionDoesAndWritesNothing) {
   std::unique_ptr<commit::PlaceHold> other_run;
   std::unique_ptr<platform::HeldFile> held;
+#ifndef _WIN32
   std::unique_ptr<test::FakeWinePrefix> prefix;
+#endif
   const auto convert_first = [](Shelf& t) {
     test::WriteThreePageBook(t.book, "first");
     ASSERT_EQ(t.Convert({"--quiet"}).status, kExitDone);
@@ -257,7 +261,9 @@ TEST(DryRun, RefusesAsTheConversionDoesAndWritesNothing) {
     EXPECT_EQ(shelf.Snapshot(), before);
     other_run.reset();
     held.reset();
+#ifndef _WIN32
     prefix.reset();
+#endif
   }
 }
 
