@@ -1,5 +1,5 @@
-// zsh: a completion function of _arguments specs, autoloaded by its #compdef line from a folder
-// of $fpath, or registered with compdef when the script is sourced.
+// zsh: a completion function of _arguments descriptions, autoloaded by its #compdef line from a
+// folder of $fpath, or registered with compdef when the script is sourced.
 #include <string>
 
 #include "cli/completion/scripts.h"
@@ -12,13 +12,14 @@ namespace {
 
 using platform::Concat;
 
-// A line of an _arguments call, `indent` deep: the spec in single quotes, then a backslash.
-std::string SpecLine(std::string_view indent, std::string_view spec) {
-  return Concat({indent, "'", spec, "' \\\n"});
+// A line of an _arguments call, `indent` deep: the description in single quotes, then a
+// backslash.
+std::string DescriptionLine(std::string_view indent, std::string_view description) {
+  return Concat({indent, "'", description, "' \\\n"});
 }
 
-// The spec of one option: its name, and what its value is.
-std::string OptionSpec(const CommandDef& command, const OptionDef& option) {
+// The description of one option: its name, and what its value is.
+std::string OptionDescription(const CommandDef& command, const OptionDef& option) {
   const std::string head = Concat({option.name, ":", ValueName(command, option), ":"});
   switch (option.takes) {
     case Takes::kNothing:
@@ -37,8 +38,8 @@ std::string OptionSpec(const CommandDef& command, const OptionDef& option) {
   return head + " ";
 }
 
-// The spec of the operands: the command's words, or its files (with folders to go into).
-std::string OperandSpec(const CommandDef& command) {
+// The description of the operands: the command's words, or its files (with folders to go into).
+std::string OperandDescription(const CommandDef& command) {
   const std::string_view position = TakesOneOperand(command) ? "1" : "*";
   if (!command.words.empty()) {
     return Concat({position, ":", command.name, ":(", Joined(command.words, " "), ")"});
@@ -52,17 +53,18 @@ std::string CommandCases() {
   for (const CommandDef* command : AllCommands()) {
     cases += Concat({"    ", command->name, ")\n      _arguments \\\n"});
     for (const OptionDef* option : OptionsOf(*command)) {
-      cases += SpecLine("        ", OptionSpec(*command, *option));
+      cases += DescriptionLine("        ", OptionDescription(*command, *option));
     }
-    cases += Concat({"        '", OperandSpec(*command), "' && ret=0\n      ;;\n"});
+    cases += Concat({"        '", OperandDescription(*command), "' && ret=0\n      ;;\n"});
   }
   return cases;
 }
 
-std::string ProgramSpecs() {
-  std::string specs;
-  for (const OptionDef* option : ProgramOptions()) specs += SpecLine("    ", option->name);
-  return specs;
+std::string ProgramDescriptions() {
+  std::string descriptions;
+  for (const OptionDef* option : ProgramOptions())
+    descriptions += DescriptionLine("    ", option->name);
+  return descriptions;
 }
 
 }  // namespace
@@ -76,7 +78,7 @@ _lintwick-cli() {
   typeset -A opt_args
   _arguments -C \
 )",
-                 ProgramSpecs(), "    '1:command:(", Joined(CommandNames(), " "), R"()' \
+                 ProgramDescriptions(), "    '1:command:(", Joined(CommandNames(), " "), R"()' \
     '*::argument:->argument' && ret=0
   [[ $state == argument ]] || return ret
   case $words[1] in
