@@ -8,6 +8,7 @@
 
 #include "epub/extraction/manifest_plan.h"
 #include "platform/concat.h"
+#include "platform/text_helpers.h"
 #include "project/messages.h"
 #include "project/template_failure.h"
 
@@ -94,11 +95,7 @@ inline constexpr const char* kNoBook = "no book given";
 inline constexpr const char* kNoProject = "no project given";
 // `choices` as a list of words, for the message of a word that is not one of them.
 inline std::string ChoicesOf(std::span<const std::string_view> choices) {
-  std::string words;
-  for (const std::string_view choice : choices) {
-    words += Concat({words.empty() ? "" : " or ", "\"", choice, "\""});
-  }
-  return words;
+  return platform::Joined(choices, " or ", "\"");
 }
 inline std::string BadChoice(std::string_view option, std::span<const std::string_view> choices,
                              std::string_view value) {

@@ -2,6 +2,7 @@
 
 #include "cli/messages.h"
 #include "platform/concat.h"
+#include "platform/text_helpers.h"
 
 namespace lintwick::cli {
 
@@ -10,19 +11,15 @@ namespace {
 // A form's line is wrapped before it runs past this column.
 constexpr std::size_t kWidth = 90;
 
-// Words of which one is given, as the usage shows them: "files|nav".
-std::string Alternatives(std::span<const std::string_view> words) {
-  std::string shown;
-  for (const std::string_view word : words) shown.append(shown.empty() ? "" : "|").append(word);
-  return shown;
-}
+// Words of which one is given show as "files|nav".
+constexpr std::string_view kAlternative = "|";
 
 // The option as the usage shows it: "[--json]", "[--source DIR]", "[--toc-titles files|nav]".
 std::string Shown(const OptionUse& use) {
   const OptionDef& option = *use.option;
   std::string shown = platform::Concat({"[", option.name});
   if (option.takes == Takes::kChoice) {
-    shown.append(" ").append(Alternatives(option.choices));
+    shown.append(" ").append(platform::Joined(option.choices, kAlternative));
   } else if (option.takes != Takes::kNothing) {
     shown.append(" ").append(use.placeholder.empty() ? option.placeholder : use.placeholder);
   }
@@ -52,7 +49,8 @@ std::string Forms(const CommandDef& command) {
   if (!command.files.empty())
     return Form(command, command.files, Scope::kAny) + std::string(command.help);
   if (!command.words.empty())
-    return Form(command, Alternatives(command.words), Scope::kAny) + std::string(command.help);
+    return Form(command, platform::Joined(command.words, kAlternative), Scope::kAny) +
+           std::string(command.help);
   std::string forms = Form(command, messages::kOneBook, Scope::kBatch) + std::string(command.help);
   if (command.many_books) {
     forms += Form(command, messages::kManyBooks, Scope::kOneBook) + std::string(command.batch_help);

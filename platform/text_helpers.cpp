@@ -77,4 +77,14 @@ std::string AsciiLowerCase(std::string_view text) {
   return lowered;
 }
 
+std::string Joined(std::span<const std::string_view> words, std::string_view separator,
+                   std::string_view quote) {
+  std::string joined;
+  for (const std::string_view word : words) {
+    if (!joined.empty()) joined += separator;
+    joined.append(quote).append(word).append(quote);
+  }
+  return joined;
+}
+
 }  // namespace lintwick::platform

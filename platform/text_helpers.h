@@ -1,9 +1,11 @@
 // Text routines that need no system, shared by the layers above: a comparison with letter case
-// folded by a fixed table, replacing every occurrence of a pattern, and lower-casing ASCII.
+// folded by a fixed table, replacing every occurrence of a pattern, lower-casing ASCII, and
+// joining words.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,5 +32,10 @@ bool ReplaceAll(std::string& s, std::string_view old_pattern, std::string_view n
 // The text with the letters A to Z lower-cased and every other byte as it is: the same folding
 // whatever the user's locale (no dotless i), for keys that must not depend on it.
 std::string AsciiLowerCase(std::string_view text);
+
+// `words` joined by `separator`, each between `quote`s: Joined({"a", "b"}, " or ", "\"") gives
+// "a" or "b" in quotes.
+std::string Joined(std::span<const std::string_view> words, std::string_view separator,
+                   std::string_view quote = {});
 
 }  // namespace lintwick::platform

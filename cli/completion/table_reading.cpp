@@ -49,16 +49,6 @@ bool TakesOneOperand(const CommandDef& command) {
   return !command.many_books && command.files.empty();
 }
 
-std::string Joined(const std::vector<std::string_view>& words, std::string_view separator,
-                   std::string_view quote) {
-  std::string joined;
-  for (const std::string_view word : words) {
-    if (!joined.empty()) joined += separator;
-    joined.append(quote).append(word).append(quote);
-  }
-  return joined;
-}
-
 std::vector<std::string_view> NamesOf(const std::vector<const OptionDef*>& options) {
   std::vector<std::string_view> names;
   for (const OptionDef* option : options) names.push_back(option->name);

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "platform/text_helpers.h"
 
 namespace lintwick::cli::completion {
+
+using platform::Joined;
 
 // The options a command takes: its own, then --help.
 std::vector<const OptionDef*> OptionsOf(const CommandDef& command);
@@ -29,10 +32,6 @@ std::string_view ValueName(const CommandDef& command, const OptionDef& option);
 
 // Whether the command takes one operand only.
 bool TakesOneOperand(const CommandDef& command);
-
-// `words` joined by `separator`, each between `quote`s.
-std::string Joined(const std::vector<std::string_view>& words, std::string_view separator,
-                   std::string_view quote = {});
 
 // The names of `options`.
 std::vector<std::string_view> NamesOf(const std::vector<const OptionDef*>& options);
