@@ -101,11 +101,8 @@ std::optional<std::string> PathProblem(const std::string& path, WeftpressPathKin
 // percent-escapes decoded, "/" turned into "\".
 std::string PagePath(std::string_view page) {
   page = page.substr(0, page.find('#'));
-  std::string path = platform::PercentDecoded(page);
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
+  return platform::WithNativeSeparators(platform::PercentDecoded(page),
+                                        platform::PathStyle::kWindows);
 }
 
 std::string Below(const std::string& folder, std::string_view relative) {
